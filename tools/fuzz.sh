@@ -1,6 +1,6 @@
 #!/bin/sh
 # Runs every fuzz target in <build>/fuzz for <seconds> each, from its seed corpus when it has
-# one (fuzz/<library>/<name>.seeds/). Fails on the first crash, leak or sanitizer report.
+# one (fuzz/seeds/fuzz_<library>_<name>/). Fails on the first crash, leak or sanitizer report.
 # Usage: tools/fuzz.sh <build dir> <seconds>
 set -eu
 build=$1
@@ -10,10 +10,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 for target in "$build"/fuzz/fuzz_*; do
   [ -x "$target" ] || continue
-  name=$(basename "$target")               # fuzz_<library>_<name>
-  rest=${name#fuzz_}
-  library=${rest%%_*}
-  seeds="$root/fuzz/$library/${rest#*_}.seeds"
+  name=$(basename "$target")
+  seeds="$root/fuzz/seeds/$name"
   corpus="$work/$name"
   mkdir -p "$corpus"
   [ -d "$seeds" ] && cp "$seeds"/* "$corpus"/ 2>/dev/null || true
