@@ -18,12 +18,17 @@ enum class Reachability : std::uint8_t { reachable, unreachable };
 // The options and callbacks of the main window for a probe outcome.
 WindowSpec main_window_spec(App& app, Reachability reachability);
 
+// How the service is probed; probe_service (probe.hpp) in the product.
+using ProbeFunction = Reachability (*)();
+
 // Probes the service, then has the shell create the main window.
 Expected<WebWindow*> create_main_window(App& app);
+Expected<WebWindow*> create_main_window(App& app, ProbeFunction probe);
 
 // The setup hook, called once when the shell's event loop is ready. The shell has already
 // routed deep links to handle_sign_in_callback; this creates the main window.
 Status setup_application(App& app);
+Status setup_application(App& app, ProbeFunction probe);
 
 enum class WindowEvent : std::uint8_t { close_requested, other };
 enum class CloseAnswer : std::uint8_t { proceed, cancel };

@@ -59,7 +59,9 @@ struct Accelerator {
   bool alt = false;
   bool control = false;  // Ctrl / Control as written, also on macOS
   bool super = false;    // Cmd / Command / Super / Meta as written
-  std::string key;       // lower case for letters; "[" and "]" as they are; "f1"…, "enter"…
+  // Letters in lower case; digits and punctuation ("[", "]", "-", ...) as they are; other
+  // keys by a lower-case name: "f1" to "f24", "enter", "escape", "up", "plus", ...
+  std::string key;
   friend bool operator==(const Accelerator&, const Accelerator&) = default;
 };
 // Nothing when the text does not parse; such an item is created without a key.

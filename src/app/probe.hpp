@@ -3,11 +3,23 @@
 
 #include <chrono>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "app/application.hpp"
+#include "url/url.hpp"
 
 namespace tavelle {
+
+// Where the probe connects for an origin: its host as the resolver takes it (an IPv6
+// address without brackets; empty when the origin has none) and its port.
+struct ProbeTarget {
+  std::string host;
+  std::uint16_t port = 443;
+  friend bool operator==(const ProbeTarget&, const ProbeTarget&) = default;
+};
+// The explicit port, else the scheme's default port, else 443.
+ProbeTarget probe_target(const url::Url& origin);
 
 // One TCP connection to the service origin's host and port, closed at once.
 Reachability probe_service();
