@@ -62,6 +62,8 @@ Expected<url::Url> parse_origin(std::string_view text);
 
 // The parsed service origin. Ends the process with "valid origin ..." when it does not parse.
 url::Url service_origin();
+// The same for any origin text: how service_origin ends the process.
+url::Url origin_or_exit(std::string_view text);
 
 // `route` resolved against the service origin.
 std::optional<url::Url> service_url(std::string_view route);
