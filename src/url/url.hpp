@@ -19,6 +19,7 @@ enum class ParseError : std::uint8_t {
   invalid_host,  // domain-to-ASCII failed, forbidden code point, bad IPv4 or IPv6
   invalid_port,
   invalid_credentials,  // credentials where the URL cannot have them
+  too_long,  // the URL would not fit the offsets a Url keeps (4 GiB)
 };
 
 // A short English description of the error, for messages.
@@ -72,18 +73,28 @@ class Url {
 
  private:
   friend class Parser;
+  static constexpr std::uint32_t npos = UINT32_MAX;
+  std::string_view slice(std::uint32_t begin, std::uint32_t end) const noexcept {
+    return std::string_view(buffer_).substr(begin, end - begin);
+  }
+  std::uint32_t path_end() const noexcept;
+
+  // buffer_ is the href. The offsets split it:
+  //   scheme ":" ["//" [username [":" password] "@"] host [":" port]] ["/."] path
+  //   ["?" query] ["#" fragment]
+  // Without a host, username_end_, host_start_ and host_end_ all sit just after the ":".
   std::string buffer_;
-  // Offsets into buffer_; see the parser for their invariants.
   std::uint32_t scheme_end_ = 0;      // position of ":"
-  std::uint32_t username_end_ = 0;
-  std::uint32_t host_start_ = 0;
-  std::uint32_t host_end_ = 0;
-  std::uint32_t path_start_ = 0;      // includes the port text before it, if any
-  std::uint32_t query_start_ = 0;     // position of "?" or npos-like sentinel
-  std::uint32_t fragment_start_ = 0;  // position of "#" or sentinel
+  std::uint32_t username_end_ = 0;    // ":" before the password, "@", or the host's start
+  std::uint32_t host_start_ = 0;      // after "@" when there are credentials
+  std::uint32_t host_end_ = 0;        // ":" before the port, or the path's start
+  std::uint32_t path_start_ = 0;      // after the port text, and after "/." when present
+  std::uint32_t query_start_ = npos;  // position of "?", or npos without a query
+  std::uint32_t fragment_start_ = npos;  // position of "#", or npos without a fragment
   std::optional<std::uint16_t> port_;
   HostKind host_kind_ = HostKind::none;
   bool opaque_path_ = false;
+  bool special_ = false;
 };
 
 // The default port of a special scheme ("http" 80, "https" 443, "ws" 80, "wss" 443, "ftp" 21).
