@@ -8,7 +8,7 @@ build="cmake ninja-build g++ clang pkg-config libicu-dev nlohmann-json3-dev libs
 test="$build libgtest-dev libgmock-dev libbenchmark-dev libclang-rt-14-dev
   libc++-14-dev libc++abi-14-dev libc6-dev-arm64-cross
   xvfb xauth openbox xdotool x11-utils imagemagick dbus dbus-x11
-  python3 openssl iproute2 util-linux procps desktop-file-utils"
+  python3 openssl ca-certificates libglib2.0-bin iproute2 util-linux procps desktop-file-utils"
 
 case "${1:-}" in
   build) wanted=$build ;;
