@@ -1,11 +1,11 @@
 // Any text read as a window-state file: no crash, and what survives parsing is written and
 // read back unchanged.
+#include "app/window_state.hpp"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
-
-#include "app/window_state.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -62,13 +62,17 @@ WindowSpec main_window_spec(App& app, Reachability reachability) {
   return spec;
 }
 
-Expected<WebWindow*> create_main_window(App& app) { return create_main_window(app, probe_service); }
+Expected<WebWindow*> create_main_window(App& app) {
+  return create_main_window(app, probe_service);
+}
 
 Expected<WebWindow*> create_main_window(App& app, ProbeFunction probe) {
   return app.platform.create_window(main_window_spec(app, probe()));
 }
 
-Status setup_application(App& app) { return setup_application(app, probe_service); }
+Status setup_application(App& app) {
+  return setup_application(app, probe_service);
+}
 
 Status setup_application(App& app, ProbeFunction probe) {
   auto window = create_main_window(app, probe);

@@ -32,8 +32,8 @@ std::optional<std::string> decompress(const unsigned char* data, std::size_t siz
 std::optional<Asset> load_asset(std::string_view path) {
   if (path.starts_with('/')) path.remove_prefix(1);
   if (path != "index.html") return std::nullopt;
-  auto body = decompress(embedded::index_html_br, embedded::index_html_br_size,
-                         embedded::index_html_size);
+  auto body =
+      decompress(embedded::index_html_br, embedded::index_html_br_size, embedded::index_html_size);
   if (!body) return std::nullopt;
   return Asset{std::move(*body), "text/html"};
 }

@@ -35,7 +35,9 @@ inline constexpr std::array<Route, 3> go_routes{{
     {"responses", route::responses},
 }};
 
-char lower(char c) noexcept { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char lower(char c) noexcept {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 std::string lowered(std::string_view text) {
   std::string out(text);
@@ -49,15 +51,32 @@ struct NamedKey {
   std::string_view key;
 };
 inline constexpr std::array<NamedKey, 26> named_keys{{
-    {"enter", "enter"},         {"return", "enter"},         {"tab", "tab"},
-    {"space", "space"},         {"backspace", "backspace"},  {"delete", "delete"},
-    {"del", "delete"},          {"escape", "escape"},        {"esc", "escape"},
-    {"insert", "insert"},       {"home", "home"},            {"end", "end"},
-    {"pageup", "pageup"},       {"pagedown", "pagedown"},    {"up", "up"},
-    {"down", "down"},           {"left", "left"},            {"right", "right"},
-    {"arrowup", "up"},          {"arrowdown", "down"},       {"arrowleft", "left"},
-    {"arrowright", "right"},    {"plus", "plus"},            {"minus", "-"},
-    {"comma", ","},             {"period", "."},
+    {"enter", "enter"},
+    {"return", "enter"},
+    {"tab", "tab"},
+    {"space", "space"},
+    {"backspace", "backspace"},
+    {"delete", "delete"},
+    {"del", "delete"},
+    {"escape", "escape"},
+    {"esc", "escape"},
+    {"insert", "insert"},
+    {"home", "home"},
+    {"end", "end"},
+    {"pageup", "pageup"},
+    {"pagedown", "pagedown"},
+    {"up", "up"},
+    {"down", "down"},
+    {"left", "left"},
+    {"right", "right"},
+    {"arrowup", "up"},
+    {"arrowdown", "down"},
+    {"arrowleft", "left"},
+    {"arrowright", "right"},
+    {"plus", "plus"},
+    {"minus", "-"},
+    {"comma", ","},
+    {"period", "."},
 }};
 
 inline constexpr std::string_view punctuation = "[]-=;',./\\`";
@@ -90,13 +109,18 @@ std::optional<std::string> parse_key(std::string_view text) {
 // Sets the modifier a part names; false when the part names none.
 bool apply_modifier(std::string_view part, Accelerator& accelerator) {
   const std::string name = lowered(part);
-  if (name == "cmdorctrl" || name == "commandorcontrol") accelerator.primary = true;
+  if (name == "cmdorctrl" || name == "commandorcontrol")
+    accelerator.primary = true;
   else if (name == "cmd" || name == "command" || name == "super" || name == "meta")
     accelerator.super = true;
-  else if (name == "ctrl" || name == "control") accelerator.control = true;
-  else if (name == "shift") accelerator.shift = true;
-  else if (name == "alt" || name == "option") accelerator.alt = true;
-  else return false;
+  else if (name == "ctrl" || name == "control")
+    accelerator.control = true;
+  else if (name == "shift")
+    accelerator.shift = true;
+  else if (name == "alt" || name == "option")
+    accelerator.alt = true;
+  else
+    return false;
   return true;
 }
 
@@ -106,14 +130,17 @@ MenuBar build_menu(const App& /*app*/) {
   using enum StandardItem;
   const Separator separator;
   MenuBar bar;
-  bar.submenus.push_back({MenuRole::app, std::string(config::product_name), true,
-                          {about, separator, services, separator, hide, hide_others, separator,
-                           quit}});
+  bar.submenus.push_back(
+      {MenuRole::app,
+       std::string(config::product_name),
+       true,
+       {about, separator, services, separator, hide, hide_others, separator, quit}});
   bar.submenus.push_back({MenuRole::file, "File", true, {close_window}});
   bar.submenus.push_back(
       {MenuRole::edit, "Edit", true, {undo, redo, separator, cut, copy, paste, select_all}});
   bar.submenus.push_back({MenuRole::view, "View", true, {toggle_full_screen}});
-  bar.submenus.push_back({MenuRole::window, "Window", true, {minimize, zoom, separator, close_window}});
+  bar.submenus.push_back(
+      {MenuRole::window, "Window", true, {minimize, zoom, separator, close_window}});
   bar.submenus.push_back({MenuRole::help, "Help", true, {}});
 
   Submenu go{MenuRole::go, "Go", true, {}};

@@ -103,10 +103,14 @@ std::string serialize_window_states(const WindowStates& states) {
   Json root = Json::object();
   for (const auto& [label, state] : states) {
     root[label] = {
-        {"width", state.width},           {"height", state.height},
-        {"x", state.x},                   {"y", state.y},
-        {"maximized", state.maximized},   {"fullscreen", state.fullscreen},
-        {"decorated", state.decorated},   {"visible", state.visible},
+        {"width", state.width},
+        {"height", state.height},
+        {"x", state.x},
+        {"y", state.y},
+        {"maximized", state.maximized},
+        {"fullscreen", state.fullscreen},
+        {"decorated", state.decorated},
+        {"visible", state.visible},
     };
   }
   // A label that is not valid UTF-8 is written with replacement characters rather than

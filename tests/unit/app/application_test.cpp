@@ -24,7 +24,9 @@ Reachability unreachable() {
   return Reachability::unreachable;
 }
 
-std::string service(std::string_view route) { return std::string(service_url(route)->href()); }
+std::string service(std::string_view route) {
+  return std::string(service_url(route)->href());
+}
 
 struct FirstPageCase {
   ProbeFunction probe;

@@ -76,9 +76,9 @@ TEST(OfflinePage, ContentIsTheOfflineNotice) {
 TEST(OfflinePage, OnlyItsOwnPathIsAnAsset) {
   EXPECT_TRUE(load_asset("index.html"));
   EXPECT_TRUE(load_asset("/index.html"));
-  for (const char* path : {"", "/", "index.htm", "//index.html", "INDEX.HTML", "index.html/",
-                           "./index.html", "../index.html", "dist/index.html", "index.html?x=1",
-                           "favicon.ico"}) {
+  for (const char* path :
+       {"", "/", "index.htm", "//index.html", "INDEX.HTML", "index.html/", "./index.html",
+        "../index.html", "dist/index.html", "index.html?x=1", "favicon.ico"}) {
     SCOPED_TRACE(path);
     EXPECT_FALSE(load_asset(path));
   }

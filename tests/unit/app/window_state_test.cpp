@@ -38,9 +38,14 @@ TEST(WindowState, ReadsTheFileFormatByLabel) {
 // `field` set to `value` (or left out when `value` is empty).
 std::string record_with(const std::string& field, const std::string& value) {
   const std::vector<std::pair<std::string, std::string>> good = {
-      {"width", "800"},        {"height", "600"},       {"x", "0"},
-      {"y", "0"},              {"maximized", "false"},  {"fullscreen", "false"},
-      {"decorated", "true"},   {"visible", "true"},
+      {"width", "800"},
+      {"height", "600"},
+      {"x", "0"},
+      {"y", "0"},
+      {"maximized", "false"},
+      {"fullscreen", "false"},
+      {"decorated", "true"},
+      {"visible", "true"},
   };
   std::string text = R"({"main": {)";
   bool first = true;
@@ -60,14 +65,28 @@ TEST(WindowState, RecordsThatMakeNoSenseAreLeftOut) {
     std::string value;
   };
   const Case cases[] = {
-      {"width", "0"},         {"width", "-1"},       {"width", "32768"},
-      {"width", "\"800\""},   {"width", "800.5"},    {"width", "8e2"},
-      {"width", ""},          {"height", "0"},       {"height", "null"},
-      {"height", ""},         {"x", ""},             {"y", ""},
-      {"x", "32768"},         {"y", "-32769"},       {"x", "1.0"},
-      {"x", "18446744073709551615"},                 {"y", "-9223372036854775808"},
-      {"x", "true"},          {"maximized", "1"},    {"fullscreen", "\"yes\""},
-      {"decorated", "null"},  {"visible", "[]"},
+      {"width", "0"},
+      {"width", "-1"},
+      {"width", "32768"},
+      {"width", "\"800\""},
+      {"width", "800.5"},
+      {"width", "8e2"},
+      {"width", ""},
+      {"height", "0"},
+      {"height", "null"},
+      {"height", ""},
+      {"x", ""},
+      {"y", ""},
+      {"x", "32768"},
+      {"y", "-32769"},
+      {"x", "1.0"},
+      {"x", "18446744073709551615"},
+      {"y", "-9223372036854775808"},
+      {"x", "true"},
+      {"maximized", "1"},
+      {"fullscreen", "\"yes\""},
+      {"decorated", "null"},
+      {"visible", "[]"},
   };
   for (const auto& c : cases) {
     const auto text = record_with(c.field, c.value);
@@ -83,7 +102,15 @@ TEST(WindowState, MissingFlagsKeepTheirDefaults) {
 
 TEST(WindowState, TextThatIsNotAnObjectOfRecordsGivesNothing) {
   const std::string texts[] = {
-      "", "   ", "not json", "[]", "null", "42", "\"main\"", "{", R"({"main": 5} x)",
+      "",
+      "   ",
+      "not json",
+      "[]",
+      "null",
+      "42",
+      "\"main\"",
+      "{",
+      R"({"main": 5} x)",
       std::string(100000, '[') + std::string(100000, ']'),
       "{\"main\": {\"width\": 800, \"height\": 600, \"x\": 0, \"y\": 0}}\xff",
   };
