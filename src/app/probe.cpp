@@ -99,7 +99,7 @@ Reachability probe(std::string_view host, std::uint16_t port, std::chrono::milli
     return Reachability::unreachable;
   const AddrinfoList list(found);
 
-  // Only the first address counts: the web view will most likely use it too.
+  // Only the first address is tried, so start-up waits for one time limit at most.
   const addrinfo& first = *list;
   const Socket socket(::socket(first.ai_family, first.ai_socktype, first.ai_protocol));
   if (socket.get() < 0 || !make_non_blocking(socket.get())) return Reachability::unreachable;
