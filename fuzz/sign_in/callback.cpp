@@ -33,7 +33,7 @@ void run(std::string_view payload, const std::string* extra_url, std::uint8_t mo
   if (mode % 3 == 0) platform.add_main_window(origin + "/app");
   if (mode % 3 == 1) platform.add_main_window("https://www.youtube.com/embed/x");
   if (mode & 4)
-    app.state.pending_sign_in.put({"dBjftJeZ4CVP-mJ0kVWDKYb0Lh0QpCxPVG-IfGLFhaQ", "/app/forms",
+    app.state.pending_sign_in.put({"dBjftJeZ4CVP-mB92K27uhbUJU1p1r_wW1gFWFOEjXk", "/app/forms",
                                    mode & 8 ? "apple" : "google"});
 
   tavelle::handle_sign_in_callback(app, payload);

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "navigation/navigation.hpp"
-#include "support/fake_platform.hpp"
+#include "fake_platform.hpp"
 
 namespace tavelle {
 namespace {

@@ -7,7 +7,7 @@
 #include "navigation/navigation.hpp"
 #include "service/service.hpp"
 #include "sign_in/sign_in.hpp"
-#include "support/fake_platform.hpp"
+#include "fake_platform.hpp"
 
 namespace tavelle {
 namespace {

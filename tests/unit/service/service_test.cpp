@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "support/fake_platform.hpp"
+#include "fake_platform.hpp"
 
 namespace tavelle {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "service/service.hpp"
 #include "sign_in/sign_in.hpp"
-#include "support/fake_platform.hpp"
+#include "fake_platform.hpp"
 
 namespace tavelle {
 namespace {
@@ -16,7 +16,7 @@ using testing::FakePlatform;
 using testing::FakeWindow;
 using Calls = std::vector<std::string>;
 
-constexpr std::string_view rfc_verifier = "dBjftJeZ4CVP-mJ0kVWDKYb0Lh0QpCxPVG-IfGLFhaQ";
+constexpr std::string_view rfc_verifier = "dBjftJeZ4CVP-mB92K27uhbUJU1p1r_wW1gFWFOEjXk";
 
 std::string origin_prefix() { return service_origin().origin().serialize(); }
 
@@ -59,7 +59,7 @@ TEST(ExchangeScript, IsTheFixedTextWithJsonLiterals) {
             "    const r = await fetch(\"/api/auth/desktop/exchange\", { method: \"POST\", "
             "credentials: \"same-origin\", headers: { \"content-type\": \"application/json\" }, "
             "body: JSON.stringify({\"code\":\"abc\",\"verifier\":"
-            "\"dBjftJeZ4CVP-mJ0kVWDKYb0Lh0QpCxPVG-IfGLFhaQ\"}) });\n"
+            "\"dBjftJeZ4CVP-mB92K27uhbUJU1p1r_wW1gFWFOEjXk\"}) });\n"
             "    location.replace(r.ok ? \"/app/forms\" : \"/app/sign-in?error=google\");\n"
             "  } catch { location.replace(\"/app/sign-in?error=google\"); }\n"
             "})();");

@@ -4,7 +4,7 @@
 
 #include "service/service.hpp"
 #include "sign_in/sign_in.hpp"
-#include "support/fake_platform.hpp"
+#include "fake_platform.hpp"
 #include "url/form_urlencoded.hpp"
 
 namespace tavelle {

@@ -21,8 +21,8 @@ TEST(ProofKey, Rfc7636AppendixB) {
                                                 91,  88,  5,   88,  83,  132, 141, 121};
   const std::string verifier =
       base64url(std::string_view(reinterpret_cast<const char*>(octets.data()), octets.size()));
-  EXPECT_EQ(verifier, "dBjftJeZ4CVP-mJ0kVWDKYb0Lh0QpCxPVG-IfGLFhaQ");
-  EXPECT_EQ(challenge_for("dBjftJeZ4CVP-mJ0kVWDKYb0Lh0QpCxPVG-IfGLFhaQ"),
+  EXPECT_EQ(verifier, "dBjftJeZ4CVP-mB92K27uhbUJU1p1r_wW1gFWFOEjXk");
+  EXPECT_EQ(challenge_for("dBjftJeZ4CVP-mB92K27uhbUJU1p1r_wW1gFWFOEjXk"),
             "E9Melhoa2OwvFrEMTJguCHaoeK1t8URWbuGJSstw-cM");
 }
 
