@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/application.hpp"
@@ -41,8 +42,9 @@ NS_ASSUME_NONNULL_BEGIN
   tavelle::mac::install_menu_bar(tavelle::build_menu(*_app), _menuTarget);
   // Installed before launching finishes, so the URL that launched the application comes
   // here too.
+  const SEL handler = @selector(handleGetURLEvent:withReplyEvent:);
   [NSAppleEventManager.sharedAppleEventManager setEventHandler:self
-                                                   andSelector:@selector(handleGetURLEvent:withReplyEvent:)
+                                                   andSelector:handler
                                                  forEventClass:kInternetEventClass
                                                     andEventID:kAEGetURL];
 }

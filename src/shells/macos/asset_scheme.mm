@@ -14,7 +14,8 @@ NS_ASSUME_NONNULL_BEGIN
 // Answered at once, on the main thread, so there is never a task left to stop.
 - (void)webView:(WKWebView*)webView startURLSchemeTask:(id<WKURLSchemeTask>)urlSchemeTask {
   NSURL* url = urlSchemeTask.request.URL;
-  const auto asset = url != nil ? tavelle::load_asset(tavelle::mac::to_std(url.path)) : std::nullopt;
+  const auto asset =
+      url != nil ? tavelle::load_asset(tavelle::mac::to_std(url.path)) : std::nullopt;
   // The page goes out with its content type and nothing else: no security policy, no other
   // header.
   NSHTTPURLResponse* response =
@@ -31,7 +32,8 @@ NS_ASSUME_NONNULL_BEGIN
     return;
   }
   [urlSchemeTask didReceiveResponse:response];
-  [urlSchemeTask didReceiveData:[NSData dataWithBytes:asset->body.data() length:asset->body.size()]];
+  [urlSchemeTask didReceiveData:[NSData dataWithBytes:asset->body.data()
+                                               length:asset->body.size()]];
   [urlSchemeTask didFinish];
 }
 

@@ -57,42 +57,51 @@ struct StandardSpec {
   NSEventModifierFlags modifiers;
 };
 
+StandardSpec standard(NSString* title, SEL _Nullable action, NSString* key,
+                      NSEventModifierFlags modifiers) {
+  return StandardSpec{title, action, key, modifiers};
+}
+
 StandardSpec standard_spec(StandardItem item, NSString* product) {
+  constexpr NSEventModifierFlags none = 0;
   switch (item) {
     case StandardItem::about:
-      return {[@"About " stringByAppendingString:product], @selector(orderFrontStandardAboutPanel:), @"", 0};
+      return standard([@"About " stringByAppendingString:product],
+                      @selector(orderFrontStandardAboutPanel:), @"", none);
     case StandardItem::services:
-      return {@"Services", nil, @"", 0};
+      return standard(@"Services", nil, @"", none);
     case StandardItem::hide:
-      return {[@"Hide " stringByAppendingString:product], @selector(hide:), @"h", command_key};
+      return standard([@"Hide " stringByAppendingString:product], @selector(hide:), @"h",
+                      command_key);
     case StandardItem::hide_others:
-      return {@"Hide Others", @selector(hideOtherApplications:), @"h",
-              command_key | NSEventModifierFlagOption};
+      return standard(@"Hide Others", @selector(hideOtherApplications:), @"h",
+                      command_key | NSEventModifierFlagOption);
     case StandardItem::quit:
-      return {[@"Quit " stringByAppendingString:product], @selector(terminate:), @"q", command_key};
+      return standard([@"Quit " stringByAppendingString:product], @selector(terminate:), @"q",
+                      command_key);
     case StandardItem::close_window:
-      return {@"Close Window", @selector(performClose:), @"w", command_key};
+      return standard(@"Close Window", @selector(performClose:), @"w", command_key);
     case StandardItem::undo:
-      return {@"Undo", @selector(undo:), @"z", command_key};
+      return standard(@"Undo", @selector(undo:), @"z", command_key);
     case StandardItem::redo:
-      return {@"Redo", @selector(redo:), @"z", command_key | NSEventModifierFlagShift};
+      return standard(@"Redo", @selector(redo:), @"z", command_key | NSEventModifierFlagShift);
     case StandardItem::cut:
-      return {@"Cut", @selector(cut:), @"x", command_key};
+      return standard(@"Cut", @selector(cut:), @"x", command_key);
     case StandardItem::copy:
-      return {@"Copy", @selector(copy:), @"c", command_key};
+      return standard(@"Copy", @selector(copy:), @"c", command_key);
     case StandardItem::paste:
-      return {@"Paste", @selector(paste:), @"v", command_key};
+      return standard(@"Paste", @selector(paste:), @"v", command_key);
     case StandardItem::select_all:
-      return {@"Select All", @selector(selectAll:), @"a", command_key};
+      return standard(@"Select All", @selector(selectAll:), @"a", command_key);
     case StandardItem::toggle_full_screen:
-      return {@"Enter Full Screen", @selector(toggleFullScreen:), @"f",
-              command_key | NSEventModifierFlagControl};
+      return standard(@"Enter Full Screen", @selector(toggleFullScreen:), @"f",
+                      command_key | NSEventModifierFlagControl);
     case StandardItem::minimize:
-      return {@"Minimize", @selector(performMiniaturize:), @"m", command_key};
+      return standard(@"Minimize", @selector(performMiniaturize:), @"m", command_key);
     case StandardItem::zoom:
-      return {@"Zoom", @selector(performZoom:), @"", 0};
+      return standard(@"Zoom", @selector(performZoom:), @"", none);
   }
-  return {@"", nil, @"", 0};
+  return standard(@"", nil, @"", none);
 }
 
 // Named keys of the accelerator syntax and the characters AppKit matches them by.
@@ -119,7 +128,9 @@ constexpr std::array<NamedKey, 16> named_keys{{
     {"right", NSRightArrowFunctionKey},
 }};
 
-NSString* character_string(unichar character) { return [NSString stringWithCharacters:&character length:1]; }
+NSString* character_string(unichar character) {
+  return [NSString stringWithCharacters:&character length:1];
+}
 
 // The key equivalent of a parsed key, or nil when AppKit has none for it.
 NSString* _Nullable key_equivalent(const std::string& key) {
@@ -167,7 +178,9 @@ NSMenuItem* render(StandardItem standard, NSString* product) {
   const StandardSpec spec = standard_spec(standard, product);
   // A nil target sends the action along the responder chain: the first responder for the
   // edit commands, so they work inside the page, and the window or application for others.
-  NSMenuItem* item = [[NSMenuItem alloc] initWithTitle:spec.title action:spec.action keyEquivalent:spec.key];
+  NSMenuItem* item = [[NSMenuItem alloc] initWithTitle:spec.title
+                                                action:spec.action
+                                         keyEquivalent:spec.key];
   item.keyEquivalentModifierMask = spec.modifiers;
   if (standard == StandardItem::services) {
     NSMenu* services = [[NSMenu alloc] initWithTitle:spec.title];
@@ -180,9 +193,14 @@ NSMenuItem* render(StandardItem standard, NSString* product) {
 // AppKit fills these menus itself once it knows them.
 void register_role(MenuRole role, NSMenu* menu) {
   switch (role) {
-    case MenuRole::window: NSApp.windowsMenu = menu; break;
-    case MenuRole::help: NSApp.helpMenu = menu; break;
-    default: break;
+    case MenuRole::window:
+      NSApp.windowsMenu = menu;
+      break;
+    case MenuRole::help:
+      NSApp.helpMenu = menu;
+      break;
+    default:
+      break;
   }
 }
 
@@ -209,9 +227,12 @@ void install_menu_bar(const MenuBar& bar, TVMenuTarget* target) {
       NSMenuItem* item = std::visit(
           [&](const auto& value) -> NSMenuItem* {
             using Entry = std::decay_t<decltype(value)>;
-            if constexpr (std::is_same_v<Entry, MenuItem>) return render(value, target);
-            else if constexpr (std::is_same_v<Entry, StandardItem>) return render(value, product);
-            else return [NSMenuItem separatorItem];
+            if constexpr (std::is_same_v<Entry, MenuItem>)
+              return render(value, target);
+            else if constexpr (std::is_same_v<Entry, StandardItem>)
+              return render(value, product);
+            else
+              return [NSMenuItem separatorItem];
           },
           entry);
       [menu addItem:item];

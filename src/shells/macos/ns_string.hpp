@@ -15,9 +15,8 @@ namespace tavelle::mac {
 // Text that is not UTF-8 gives the empty string rather than nil, so callers never
 // hand nil to an API that forbids it.
 inline NSString* to_ns(std::string_view text) {
-  NSString* string = [[NSString alloc] initWithBytes:text.data()
-                                              length:text.size()
-                                            encoding:NSUTF8StringEncoding];
+  NSString* string =
+      [[NSString alloc] initWithBytes:text.data() length:text.size() encoding:NSUTF8StringEncoding];
   return string != nil ? string : @"";
 }
 
@@ -34,7 +33,9 @@ inline std::string to_std(NSURL* _Nullable url) {
   return url != nil ? to_std(url.absoluteString) : std::string();
 }
 
-inline NSURL* _Nullable to_url(std::string_view text) { return [NSURL URLWithString:to_ns(text)]; }
+inline NSURL* _Nullable to_url(std::string_view text) {
+  return [NSURL URLWithString:to_ns(text)];
+}
 
 inline std::optional<int> to_optional_int(NSNumber* _Nullable number) {
   if (number == nil) return std::nullopt;

@@ -86,7 +86,7 @@ tavelle::DownloadId download_id(WKDownload* download) {
 }
 
 - (void)webView:(WKWebView*)webView
-    navigationAction:(WKNavigationAction*)navigationAction
+     navigationAction:(WKNavigationAction*)navigationAction
     didBecomeDownload:(WKDownload*)download {
   download.delegate = _controller.downloadDelegate;
 }
@@ -97,7 +97,8 @@ tavelle::DownloadId download_id(WKDownload* download) {
   download.delegate = _controller.downloadDelegate;
 }
 
-- (void)webView:(WKWebView*)webView didStartProvisionalNavigation:(null_unspecified WKNavigation*)navigation {
+- (void)webView:(WKWebView*)webView
+    didStartProvisionalNavigation:(null_unspecified WKNavigation*)navigation {
   [_controller pageLoad:tavelle::LoadPhase::started];
 }
 
@@ -150,7 +151,7 @@ tavelle::DownloadId download_id(WKDownload* download) {
   event.url = to_std(download.originalRequest.URL);
   event.destination = std::filesystem::path(to_std(suggestedFilename));
   TVWindowController* controller = _controller;
-  if (![controller handleDownload:event]) {
+  if (![controller handleDownload:event] || event.destination.empty()) {
     completionHandler(nil);
     return;
   }

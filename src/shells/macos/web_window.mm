@@ -68,14 +68,15 @@ using tavelle::mac::to_std;
 }
 
 - (BOOL)allowsNavigationTo:(nullable NSURL*)url {
-  return _spec.on_navigation && _spec.on_navigation(to_std(url));
+  return !_spec.on_navigation || _spec.on_navigation(to_std(url));
 }
 
 - (void)requestsWindowFor:(nullable NSURL*)url features:(WKWindowFeatures*)features {
   if (!_spec.on_new_window) return;
-  const tavelle::WindowFeatures requested{
-      tavelle::mac::to_optional_int(features.x), tavelle::mac::to_optional_int(features.y),
-      tavelle::mac::to_optional_int(features.width), tavelle::mac::to_optional_int(features.height)};
+  const tavelle::WindowFeatures requested{tavelle::mac::to_optional_int(features.x),
+                                          tavelle::mac::to_optional_int(features.y),
+                                          tavelle::mac::to_optional_int(features.width),
+                                          tavelle::mac::to_optional_int(features.height)};
   _spec.on_new_window(to_std(url), requested);
 }
 
@@ -129,7 +130,8 @@ std::string first_page_url(const FirstPage& page) {
 
 }  // namespace
 
-Expected<std::unique_ptr<MacWebWindow>> MacWebWindow::create(WindowSpec spec, WindowStateStore& store) {
+Expected<std::unique_ptr<MacWebWindow>> MacWebWindow::create(WindowSpec spec,
+                                                             WindowStateStore& store) {
   NSURL* first = to_url(first_page_url(spec.first_page));
   if (first == nil) return Error{"the first page is not a URL"};
 
@@ -147,7 +149,9 @@ Expected<std::unique_ptr<MacWebWindow>> MacWebWindow::create(WindowSpec spec, Wi
 
 MacWebWindow::MacWebWindow(std::string label) : label_(std::move(label)) {}
 
-const std::string& MacWebWindow::label() const { return label_; }
+const std::string& MacWebWindow::label() const {
+  return label_;
+}
 
 void MacWebWindow::show() {
   NSWindow* window = controller_.window;
@@ -155,7 +159,9 @@ void MacWebWindow::show() {
   [window orderFront:nil];
 }
 
-void MacWebWindow::hide() { [controller_.window orderOut:nil]; }
+void MacWebWindow::hide() {
+  [controller_.window orderOut:nil];
+}
 
 void MacWebWindow::focus() {
   // The window comes to the front from another application too (the browser that

@@ -30,7 +30,9 @@ bool on_some_screen(NSRect frame) {
   return false;
 }
 
-int points(CGFloat value) { return static_cast<int>(std::lround(value)); }
+int points(CGFloat value) {
+  return static_cast<int>(std::lround(value));
+}
 
 bool full_screen(NSWindow* window) {
   return (window.styleMask & NSWindowStyleMaskFullScreen) != 0;
@@ -42,16 +44,18 @@ WindowStateStore::WindowStateStore(std::filesystem::path file)
     : file_(std::move(file)), states_(file_.empty() ? WindowStates{} : read_window_states(file_)) {}
 
 std::filesystem::path WindowStateStore::default_file(std::string_view identifier) {
-  NSArray<NSURL*>* folders = [NSFileManager.defaultManager URLsForDirectory:NSApplicationSupportDirectory
-                                                                  inDomains:NSUserDomainMask];
+  NSArray<NSURL*>* folders =
+      [NSFileManager.defaultManager URLsForDirectory:NSApplicationSupportDirectory
+                                           inDomains:NSUserDomainMask];
   const std::string support = to_std(folders.firstObject.path);
   if (support.empty()) return {};
   return std::filesystem::path(support) / identifier / window_state_file_name;
 }
 
 WindowStateStore::Tracked* WindowStateStore::find(NSWindow* window) {
-  const auto it = std::find_if(tracked_.begin(), tracked_.end(),
-                               [window](const Tracked& tracked) { return tracked.window == window; });
+  const auto it = std::find_if(tracked_.begin(), tracked_.end(), [window](const Tracked& tracked) {
+    return tracked.window == window;
+  });
   return it != tracked_.end() ? &*it : nullptr;
 }
 

@@ -12,17 +12,15 @@
 
 NS_ASSUME_NONNULL_BEGIN
 
-@class NSMenu, NSWindow, NSScreen;
+@class NSMenu, NSWindow;
 
 // --- NSResponder, NSView
 
 @interface NSResponder : NSObject
-@property(nullable, strong) NSResponder* nextResponder;
 @end
 
 @interface NSView : NSResponder
 - (instancetype)initWithFrame:(NSRect)frameRect NS_DESIGNATED_INITIALIZER;
-@property(nullable, readonly, assign) NSWindow* window;
 @end
 
 // The text system's standard editing actions, which menu items send to the first responder.
@@ -37,7 +35,6 @@ NS_ASSUME_NONNULL_BEGIN
 
 typedef NSUInteger NSEventModifierFlags;
 enum : NSEventModifierFlags {
-  NSEventModifierFlagCapsLock API_AVAILABLE(macos(10.12)) = 1 << 16,
   NSEventModifierFlagShift API_AVAILABLE(macos(10.12)) = 1 << 17,
   NSEventModifierFlagControl API_AVAILABLE(macos(10.12)) = 1 << 18,
   NSEventModifierFlagOption API_AVAILABLE(macos(10.12)) = 1 << 19,
@@ -65,7 +62,6 @@ enum {
 - (instancetype)initWithTitle:(NSString*)string
                        action:(nullable SEL)selector
                 keyEquivalent:(NSString*)charCode NS_DESIGNATED_INITIALIZER;
-@property(copy) NSString* title;
 @property(nullable, weak) id target;
 @property(nullable) SEL action;
 @property(copy) NSString* keyEquivalent;
@@ -102,10 +98,10 @@ enum : NSWindowStyleMask {
   NSWindowStyleMaskFullScreen API_AVAILABLE(macos(10.7)) = 1 << 14,
 };
 
-typedef NS_ENUM(NSUInteger, NSBackingStoreType){
-    NSBackingStoreRetained = 0,
-    NSBackingStoreNonretained = 1,
-    NSBackingStoreBuffered = 2,
+typedef NS_ENUM(NSUInteger, NSBackingStoreType) {
+  NSBackingStoreRetained = 0,
+  NSBackingStoreNonretained = 1,
+  NSBackingStoreBuffered = 2,
 };
 
 @protocol NSWindowDelegate <NSObject>
@@ -113,7 +109,6 @@ typedef NS_ENUM(NSUInteger, NSBackingStoreType){
 - (BOOL)windowShouldClose:(NSWindow*)sender;
 - (void)windowDidResize:(NSNotification*)notification;
 - (void)windowDidMove:(NSNotification*)notification;
-- (void)windowDidEnterFullScreen:(NSNotification*)notification API_AVAILABLE(macos(10.7));
 - (void)windowDidExitFullScreen:(NSNotification*)notification API_AVAILABLE(macos(10.7));
 @end
 
@@ -149,16 +144,16 @@ typedef NS_ENUM(NSUInteger, NSBackingStoreType){
 
 // --- NSApplication
 
-typedef NS_ENUM(NSInteger, NSApplicationActivationPolicy){
-    NSApplicationActivationPolicyRegular,
-    NSApplicationActivationPolicyAccessory,
-    NSApplicationActivationPolicyProhibited,
+typedef NS_ENUM(NSInteger, NSApplicationActivationPolicy) {
+  NSApplicationActivationPolicyRegular,
+  NSApplicationActivationPolicyAccessory,
+  NSApplicationActivationPolicyProhibited,
 };
 
-typedef NS_ENUM(NSUInteger, NSApplicationTerminateReply){
-    NSTerminateCancel = 0,
-    NSTerminateNow = 1,
-    NSTerminateLater = 2,
+typedef NS_ENUM(NSUInteger, NSApplicationTerminateReply) {
+  NSTerminateCancel = 0,
+  NSTerminateNow = 1,
+  NSTerminateLater = 2,
 };
 
 @class NSApplication;
@@ -181,7 +176,8 @@ typedef NS_ENUM(NSUInteger, NSApplicationTerminateReply){
 @property(nullable, strong) NSMenu* servicesMenu;
 @property(nullable, strong) NSMenu* windowsMenu;
 @property(nullable, strong) NSMenu* helpMenu API_AVAILABLE(macos(10.6));
-- (BOOL)setActivationPolicy:(NSApplicationActivationPolicy)activationPolicy API_AVAILABLE(macos(10.6));
+- (BOOL)setActivationPolicy:(NSApplicationActivationPolicy)activationPolicy
+    API_AVAILABLE(macos(10.6));
 - (void)run;
 - (void)terminate:(nullable id)sender;
 - (void)hide:(nullable id)sender;

@@ -2,13 +2,12 @@
 // each declaration keeps the documented signature, availability and nullability.
 #pragma once
 
+#include <CoreGraphics/CoreGraphics.h>
+#include <CoreServices/CoreServices.h>
 #include <objc/objc.h>
 #include <os/availability.h>
 #include <stddef.h>
 #include <stdint.h>
-
-#include <CoreGraphics/CoreGraphics.h>
-#include <CoreServices/CoreServices.h>
 
 // --- NSObjCRuntime
 
@@ -27,17 +26,17 @@
 #define NS_RETURNS_INNER_POINTER __attribute__((objc_returns_inner_pointer))
 
 // typedef NS_ENUM(NSInteger, Name) { ... };
-#define NS_ENUM(type, name) enum name : type name; enum name : type
+#define NS_ENUM(type, name) \
+  enum name : type name;    \
+  enum name : type
 
 typedef long NSInteger;
 typedef unsigned long NSUInteger;
 typedef unsigned short unichar;
 
-#define NSIntegerMax __LONG_MAX__
-
 NS_ASSUME_NONNULL_BEGIN
 
-@class NSString, NSData, NSURL, NSDictionary<KeyType, ObjectType>, Protocol;
+@class NSString, NSData, NSURL, NSDictionary<KeyType, ObjectType>;
 
 // --- NSObject
 
@@ -45,9 +44,6 @@ NS_ASSUME_NONNULL_BEGIN
 - (BOOL)isEqual:(id)object;
 @property(readonly) NSUInteger hash;
 - (BOOL)isKindOfClass:(Class)aClass;
-- (BOOL)respondsToSelector:(SEL)aSelector;
-- (BOOL)conformsToProtocol:(Protocol*)aProtocol;
-@property(readonly, copy) NSString* description;
 @end
 
 OBJC_ROOT_CLASS
@@ -121,15 +117,24 @@ enum : NSStringEncoding {
 + (instancetype)stringWithCharacters:(const unichar*)characters length:(NSUInteger)length;
 - (nullable NSData*)dataUsingEncoding:(NSStringEncoding)encoding allowLossyConversion:(BOOL)lossy;
 - (NSString*)stringByAppendingString:(NSString*)aString;
-- (BOOL)isEqualToString:(NSString*)aString;
 @end
 
 // --- NSData
+
+typedef NSUInteger NSDataBase64EncodingOptions;
+enum : NSDataBase64EncodingOptions {
+  NSDataBase64Encoding64CharacterLineLength = 1UL << 0,
+  NSDataBase64Encoding76CharacterLineLength = 1UL << 1,
+  NSDataBase64EncodingEndLineWithCarriageReturn = 1UL << 4,
+  NSDataBase64EncodingEndLineWithLineFeed = 1UL << 5,
+};
 
 @interface NSData : NSObject <NSCopying, NSSecureCoding>
 @property(readonly) NSUInteger length;
 @property(readonly) const void* bytes NS_RETURNS_INNER_POINTER;
 + (instancetype)dataWithBytes:(nullable const void*)bytes length:(NSUInteger)length;
+- (NSString*)base64EncodedStringWithOptions:(NSDataBase64EncodingOptions)options
+    API_AVAILABLE(macos(10.9));
 @end
 
 // --- NSValue, NSNumber
@@ -139,8 +144,6 @@ enum : NSStringEncoding {
 
 @interface NSNumber : NSValue
 @property(readonly) int intValue;
-+ (NSNumber*)numberWithInt:(int)value;
-+ (NSNumber*)numberWithBool:(BOOL)value;
 @end
 
 // --- NSArray, NSDictionary
@@ -154,17 +157,14 @@ enum : NSStringEncoding {
 
 @interface NSDictionary<__covariant KeyType, __covariant ObjectType>
     : NSObject <NSCopying, NSSecureCoding, NSFastEnumeration>
-@property(readonly) NSUInteger count;
 + (instancetype)dictionaryWithObjects:(const ObjectType _Nonnull[_Nullable])objects
                               forKeys:(const KeyType<NSCopying> _Nonnull[_Nullable])keys
                                 count:(NSUInteger)cnt;
-- (nullable ObjectType)objectForKeyedSubscript:(KeyType)key API_AVAILABLE(macos(10.8));
 @end
 
 // --- NSNotification
 
 @interface NSNotification : NSObject <NSCopying>
-@property(nullable, readonly, retain) id object;
 @end
 
 // --- NSError
@@ -175,8 +175,6 @@ typedef NSString* NSErrorDomain;
 + (instancetype)errorWithDomain:(NSErrorDomain)domain
                            code:(NSInteger)code
                        userInfo:(nullable NSDictionary<NSString*, id>*)dict;
-@property(readonly, copy) NSErrorDomain domain;
-@property(readonly) NSInteger code;
 @end
 
 FOUNDATION_EXPORT NSErrorDomain const NSURLErrorDomain;
@@ -189,10 +187,9 @@ enum : NSInteger {
 
 @interface NSURL : NSObject <NSSecureCoding, NSCopying>
 + (nullable instancetype)URLWithString:(NSString*)URLString;
-+ (NSURL*)fileURLWithPath:(NSString*)path API_AVAILABLE(macos(10.0));
++ (NSURL*)fileURLWithPath:(NSString*)path;
 @property(nullable, readonly, copy) NSString* absoluteString;
 @property(nullable, readonly, copy) NSString* path;
-@property(nullable, readonly, copy) NSString* scheme;
 @end
 
 // --- NSURLRequest, NSURLResponse
@@ -204,8 +201,6 @@ enum : NSInteger {
 
 @interface NSURLResponse : NSObject <NSSecureCoding, NSCopying>
 @property(nullable, readonly, copy) NSURL* URL;
-@property(nullable, readonly, copy) NSString* MIMEType;
-@property(nullable, readonly, copy) NSString* suggestedFilename;
 @end
 
 @interface NSHTTPURLResponse : NSURLResponse
@@ -214,24 +209,18 @@ enum : NSInteger {
                          HTTPVersion:(nullable NSString*)HTTPVersion
                         headerFields:(nullable NSDictionary<NSString*, NSString*>*)headerFields
     API_AVAILABLE(macos(10.7));
-@property(readonly) NSInteger statusCode;
 - (nullable NSString*)valueForHTTPHeaderField:(NSString*)field API_AVAILABLE(macos(10.15));
 @end
 
 // --- NSFileManager
 
-typedef NS_ENUM(NSUInteger, NSSearchPathDirectory){
-    NSApplicationSupportDirectory = 14,
-    NSDownloadsDirectory API_AVAILABLE(macos(10.5)) = 15,
+typedef NS_ENUM(NSUInteger, NSSearchPathDirectory) {
+  NSApplicationSupportDirectory = 14,
 };
 
 typedef NSUInteger NSSearchPathDomainMask;
 enum : NSSearchPathDomainMask {
   NSUserDomainMask = 1,
-  NSLocalDomainMask = 2,
-  NSNetworkDomainMask = 4,
-  NSSystemDomainMask = 8,
-  NSAllDomainsMask = 0x0ffff,
 };
 
 @interface NSFileManager : NSObject
@@ -245,8 +234,6 @@ enum : NSSearchPathDomainMask {
 @interface NSAppleEventDescriptor : NSObject <NSCopying, NSSecureCoding>
 - (nullable NSAppleEventDescriptor*)paramDescriptorForKeyword:(AEKeyword)keyword;
 @property(nullable, readonly, copy) NSString* stringValue;
-@property(readonly) AEEventClass eventClass;
-@property(readonly) AEEventID eventID;
 @end
 
 @interface NSAppleEventManager : NSObject
@@ -255,7 +242,6 @@ enum : NSSearchPathDomainMask {
             andSelector:(SEL)handleEventSelector
           forEventClass:(AEEventClass)eventClass
              andEventID:(AEEventID)eventID;
-- (void)removeEventHandlerForEventClass:(AEEventClass)eventClass andEventID:(AEEventID)eventID;
 @end
 
 NS_ASSUME_NONNULL_END

@@ -29,21 +29,20 @@ API_AVAILABLE(macos(10.10))
 
 API_AVAILABLE(macos(10.10))
 @interface WKNavigationResponse : NSObject
-@property(nonatomic, readonly, getter=isForMainFrame) BOOL forMainFrame;
 @property(nonatomic, readonly, copy) NSURLResponse* response;
 @property(nonatomic, readonly) BOOL canShowMIMEType;
 @end
 
-typedef NS_ENUM(NSInteger, WKNavigationActionPolicy){
-    WKNavigationActionPolicyCancel,
-    WKNavigationActionPolicyAllow,
-    WKNavigationActionPolicyDownload API_AVAILABLE(macos(11.3)),
+typedef NS_ENUM(NSInteger, WKNavigationActionPolicy) {
+  WKNavigationActionPolicyCancel,
+  WKNavigationActionPolicyAllow,
+  WKNavigationActionPolicyDownload API_AVAILABLE(macos(11.3)),
 } API_AVAILABLE(macos(10.10));
 
-typedef NS_ENUM(NSInteger, WKNavigationResponsePolicy){
-    WKNavigationResponsePolicyCancel,
-    WKNavigationResponsePolicyAllow,
-    WKNavigationResponsePolicyDownload API_AVAILABLE(macos(11.3)),
+typedef NS_ENUM(NSInteger, WKNavigationResponsePolicy) {
+  WKNavigationResponsePolicyCancel,
+  WKNavigationResponsePolicyAllow,
+  WKNavigationResponsePolicyDownload API_AVAILABLE(macos(11.3)),
 } API_AVAILABLE(macos(10.10));
 
 // --- Downloads
@@ -79,10 +78,11 @@ API_AVAILABLE(macos(11.3))
 - (void)webView:(WKWebView*)webView
     decidePolicyForNavigationResponse:(WKNavigationResponse*)navigationResponse
                       decisionHandler:(void (^)(WKNavigationResponsePolicy))decisionHandler;
-- (void)webView:(WKWebView*)webView didStartProvisionalNavigation:(null_unspecified WKNavigation*)navigation;
+- (void)webView:(WKWebView*)webView
+    didStartProvisionalNavigation:(null_unspecified WKNavigation*)navigation;
 - (void)webView:(WKWebView*)webView didFinishNavigation:(null_unspecified WKNavigation*)navigation;
 - (void)webView:(WKWebView*)webView
-    navigationAction:(WKNavigationAction*)navigationAction
+     navigationAction:(WKNavigationAction*)navigationAction
     didBecomeDownload:(WKDownload*)download API_AVAILABLE(macos(11.3));
 - (void)webView:(WKWebView*)webView
     navigationResponse:(WKNavigationResponse*)navigationResponse
@@ -134,7 +134,8 @@ API_AVAILABLE(macos(10.10))
 @property(nullable, nonatomic, readonly, copy) NSURL* URL;
 - (nullable WKNavigation*)loadRequest:(NSURLRequest*)request;
 - (void)evaluateJavaScript:(NSString*)javaScriptString
-         completionHandler:(void (^_Nullable)(_Nullable id, NSError* _Nullable error))completionHandler;
+         completionHandler:
+             (void (^_Nullable)(_Nullable id, NSError* _Nullable error))completionHandler;
 @end
 
 NS_ASSUME_NONNULL_END
