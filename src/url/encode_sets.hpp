@@ -51,15 +51,16 @@ constexpr bool in_set(unsigned char byte, std::uint8_t set_mask) noexcept {
   return (kEncodeTable[byte] & set_mask) != 0;
 }
 
-inline void append_percent_byte(std::string& out, unsigned char byte) {
+template <typename Out>
+inline void append_percent_byte(Out& out, unsigned char byte) {
   const char escaped[3] = {'%', kUpperHex[byte >> 4], kUpperHex[byte & 0xF]};
   out.append(escaped, 3);
 }
 
 // UTF-8 percent-encodes the code point at data[i] (a byte >= 0x80) and returns how many
 // bytes it took. An ill-formed sequence is encoded as U+FFFD, as decoding would read it.
-inline std::size_t append_encoded_non_ascii(std::string& out, std::string_view data,
-                                            std::size_t i) {
+template <typename Out>
+inline std::size_t append_encoded_non_ascii(Out& out, std::string_view data, std::size_t i) {
   const auto* begin = reinterpret_cast<const unsigned char*>(data.data());
   bool valid = false;
   const std::size_t length = utf8_step(begin + i, begin + data.size(), valid);
@@ -72,7 +73,8 @@ inline std::size_t append_encoded_non_ascii(std::string& out, std::string_view d
 }
 
 // UTF-8 percent-encodes every code point of `data` under the set given by `set_mask`.
-inline void append_encoded(std::string& out, std::string_view data, std::uint8_t set_mask) {
+template <typename Out>
+inline void append_encoded(Out& out, std::string_view data, std::uint8_t set_mask) {
   std::size_t i = 0;
   while (i < data.size()) {
     // Copy the run that needs no escaping in one go.

@@ -33,6 +33,13 @@ constexpr bool is_forbidden_domain_byte(unsigned char b) noexcept {
   return is_forbidden_host_byte(b) || b <= 0x1F || b == '%' || b == 0x7F;
 }
 
+constexpr std::array<bool, 256> make_forbidden_domain_table() noexcept {
+  std::array<bool, 256> table{};
+  for (unsigned b = 0; b < 256; ++b) table[b] = is_forbidden_domain_byte(static_cast<unsigned char>(b));
+  return table;
+}
+constexpr auto kForbiddenDomain = make_forbidden_domain_table();
+
 // ---------------------------------------------------------------------------------------------
 // IPv4
 
@@ -81,6 +88,9 @@ bool ends_in_a_number(std::string_view input) noexcept {
     input.remove_suffix(1);
     if (input.empty()) return false;
   }
+  // Most domains end in a letter that no number can end in (a bare "0x" ends in "x").
+  const auto last_byte = static_cast<unsigned char>(input.empty() ? 0 : input.back());
+  if (!is_ascii_hex_digit(last_byte) && (last_byte | 0x20) != 'x') return false;
   // 3. The last part.
   const auto dot = input.rfind('.');
   const std::string_view last = dot == std::string_view::npos ? input : input.substr(dot + 1);
@@ -133,7 +143,7 @@ std::optional<std::uint32_t> parse_ipv4(std::string_view input) noexcept {
 }
 
 // The URL Standard's IPv4 serializer.
-void serialize_ipv4(std::uint32_t address, std::string& out) {
+void serialize_ipv4(std::uint32_t address, Buffer& out) {
   for (int shift = 24; shift >= 0; shift -= 8) {
     const unsigned byte = (address >> shift) & 0xFF;
     if (byte >= 100) out += static_cast<char>('0' + byte / 100);
@@ -254,7 +264,7 @@ std::optional<Ipv6> parse_ipv6(std::string_view input) noexcept {
 }
 
 // The URL Standard's IPv6 serializer, with the brackets the host serializer adds.
-void serialize_ipv6(const Ipv6& address, std::string& out) {
+void serialize_ipv6(const Ipv6& address, Buffer& out) {
   // 2. The first longest run of two or more zero pieces is compressed.
   int compress = -1;
   int best = 1;
@@ -318,7 +328,7 @@ constexpr std::uint32_t kIgnoredIdnaErrors =
     UIDNA_ERROR_LEADING_HYPHEN | UIDNA_ERROR_TRAILING_HYPHEN | UIDNA_ERROR_HYPHEN_3_4;
 
 // UTS #46 ToASCII through ICU, appended to `out`.
-bool icu_to_ascii(std::string_view domain, std::string& out) {
+bool icu_to_ascii(std::string_view domain, Buffer& out) {
   const UIDNA* idna = uts46();
   if (idna == nullptr || domain.size() > INT32_MAX / 4) return false;
   const std::size_t at = out.size();
@@ -343,7 +353,7 @@ bool icu_to_ascii(std::string_view domain, std::string& out) {
 }
 
 // The URL Standard's domain to ASCII with beStrict false, appended to `out`.
-bool domain_to_ascii(std::string_view domain, std::string& out) {
+bool domain_to_ascii(std::string_view domain, Buffer& out) {
   const std::size_t at = out.size();
   bool ascii = true;
   for (const char ch : domain) ascii = ascii && static_cast<unsigned char>(ch) < 0x80;
@@ -362,7 +372,7 @@ bool domain_to_ascii(std::string_view domain, std::string& out) {
   // 4. A forbidden domain code point.
   bool valid = out.size() > at;
   for (std::size_t i = at; valid && i < out.size(); ++i) {
-    valid = !is_forbidden_domain_byte(static_cast<unsigned char>(out[i]));
+    valid = !kForbiddenDomain[static_cast<unsigned char>(out[i])];
   }
   if (!valid) out.resize(at);
   return valid;
@@ -371,7 +381,7 @@ bool domain_to_ascii(std::string_view domain, std::string& out) {
 }  // namespace
 
 // The URL Standard's host parser.
-std::optional<HostKind> parse_host(std::string_view input, bool is_opaque, std::string& out) {
+std::optional<HostKind> parse_host(std::string_view input, bool is_opaque, Buffer& out) {
   // 1. An IPv6 address in brackets.
   if (!input.empty() && input.front() == '[') {
     if (input.back() != ']' || input.size() < 2) return std::nullopt;
@@ -388,18 +398,35 @@ std::optional<HostKind> parse_host(std::string_view input, bool is_opaque, std::
     append_encoded(out, input, set_bit(EncodeSet::c0_control));
     return input.empty() ? HostKind::empty : HostKind::opaque;
   }
-  // 4. Percent-decode, then read as UTF-8; U+FFFD from ill-formed bytes is no valid domain
-  // code point, so such input fails here instead of in UTS #46.
-  std::string decoded;
-  std::string_view domain = input;
-  if (input.find('%') != std::string_view::npos) {
-    decoded = percent_decode(input);
-    domain = decoded;
-  }
-  if (!is_valid_utf8(domain)) return std::nullopt;
-  // 5-6.
+  // The common case in one pass: ASCII without percent-escapes, lower-cased as it is copied.
   const std::size_t at = out.size();
-  if (!domain_to_ascii(domain, out)) return std::nullopt;
+  out.resize(at + input.size());
+  char* ascii_out = out.data() + at;
+  bool simple = !input.empty();
+  for (std::size_t i = 0; simple && i < input.size(); ++i) {
+    const auto b = static_cast<unsigned char>(input[i]);
+    if (b >= 0x80 || b == '%') {
+      simple = false;
+    } else if (kForbiddenDomain[b]) {
+      out.resize(at);
+      return std::nullopt;
+    }
+    ascii_out[i] = static_cast<char>(to_ascii_lower(b));
+  }
+  if (!simple) {
+    out.resize(at);
+    // 4. Percent-decode, then read as UTF-8; U+FFFD from ill-formed bytes is no valid domain
+    // code point, so such input fails here instead of in UTS #46.
+    std::string decoded;
+    std::string_view domain = input;
+    if (input.find('%') != std::string_view::npos) {
+      decoded = percent_decode(input);
+      domain = decoded;
+    }
+    if (!is_valid_utf8(domain)) return std::nullopt;
+    // 5-6.
+    if (!domain_to_ascii(domain, out)) return std::nullopt;
+  }
   // 7. A domain ending in a number is an IPv4 address.
   const std::string_view ascii(out.data() + at, out.size() - at);
   if (ends_in_a_number(ascii)) {

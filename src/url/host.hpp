@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "url/buffer.hpp"
 #include "url/url.hpp"
 
 namespace url::detail {
@@ -12,6 +13,6 @@ namespace url::detail {
 // Parses `input` (UTF-8, not yet percent-decoded) as a host and appends its serialisation to
 // `out`. `is_opaque` is true for the hosts of non-special URLs. Returns the kind of host, or
 // nothing on failure (then `out` is left as it was).
-std::optional<HostKind> parse_host(std::string_view input, bool is_opaque, std::string& out);
+std::optional<HostKind> parse_host(std::string_view input, bool is_opaque, Buffer& out);
 
 }  // namespace url::detail

@@ -1,7 +1,9 @@
 // The URL Standard's basic URL parser, without state override (nothing here sets components
 // of an existing URL). It writes the href into one buffer as it reads the input, component
 // after component, and records where each component starts, so a parse allocates little.
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -47,6 +49,79 @@ constexpr std::size_t kMaxInput = (UINT32_MAX - 64) / 4;
 
 constexpr bool is_scheme_byte(unsigned char b) noexcept {
   return is_ascii_alpha(b) || is_ascii_digit(b) || b == '+' || b == '-' || b == '.';
+}
+
+// A byte table: true for the bytes `pred` picks.
+template <typename Pred>
+constexpr std::array<bool, 256> byte_table(Pred pred) noexcept {
+  std::array<bool, 256> table{};
+  for (unsigned b = 0; b < 256; ++b) table[b] = pred(static_cast<unsigned char>(b));
+  return table;
+}
+
+constexpr auto kSchemeBytes = byte_table(is_scheme_byte);
+
+// Bytes that end a run the path state copies as they are: the segment's delimiters, and what
+// the path percent-encode set escapes (all non-ASCII bytes among them).
+constexpr auto kPathStopSpecial = byte_table([](unsigned char b) {
+  return b == '/' || b == '\\' || b == '?' || b == '#' ||
+         detail::in_set(b, detail::set_bit(EncodeSet::path));
+});
+constexpr auto kPathStop = byte_table([](unsigned char b) {
+  return b == '/' || b == '?' || b == '#' || detail::in_set(b, detail::set_bit(EncodeSet::path));
+});
+// The same for an opaque path: "?", "#", a space, and the C0 control percent-encode set.
+constexpr auto kOpaquePathStop = byte_table([](unsigned char b) {
+  return b == '?' || b == '#' || b == ' ' ||
+         detail::in_set(b, detail::set_bit(EncodeSet::c0_control));
+});
+// The bytes that end the authority state's scan.
+constexpr auto kAuthorityStopSpecial = byte_table([](unsigned char b) {
+  return b == '@' || b == '/' || b == '?' || b == '#' || b == '\\';
+});
+constexpr auto kAuthorityStop =
+    byte_table([](unsigned char b) { return b == '@' || b == '/' || b == '?' || b == '#'; });
+// The bytes the host state looks at: its delimiters and the brackets around an IPv6 address.
+constexpr auto kHostStop = byte_table([](unsigned char b) {
+  return b == ':' || b == '/' || b == '?' || b == '#' || b == '\\' || b == '[' || b == ']';
+});
+
+// Copies bytes from in[p] while `stop` allows, and returns where it stopped.
+inline std::size_t copy_run(detail::Buffer& out, std::string_view in, std::size_t p,
+                            const std::array<bool, 256>& stop) {
+  std::size_t end = p;
+  while (end < in.size() && !stop[static_cast<unsigned char>(in[end])]) ++end;
+  out.append(in.data() + p, end - p);
+  return end;
+}
+
+// The special schemes with their default ports; -1 for none.
+struct SchemeInfo {
+  bool special = false;
+  bool file = false;
+  int default_port = -1;
+};
+
+constexpr SchemeInfo classify_scheme(std::string_view s) noexcept {
+  switch (s.size()) {
+    case 2:
+      if (s == "ws") return {true, false, 80};
+      break;
+    case 3:
+      if (s == "wss") return {true, false, 443};
+      if (s == "ftp") return {true, false, 21};
+      break;
+    case 4:
+      if (s == "http") return {true, false, 80};
+      if (s == "file") return {true, true, -1};
+      break;
+    case 5:
+      if (s == "https") return {true, false, 443};
+      break;
+    default:
+      break;
+  }
+  return {};
 }
 
 // A Windows drive letter: an ASCII alpha and ":" or "|".
@@ -97,7 +172,16 @@ std::string_view clean_input(std::string_view input, std::string& storage) {
   while (end > begin && static_cast<unsigned char>(input[end - 1]) <= 0x20) --end;
   input = input.substr(begin, end - begin);
   const auto is_tab_or_newline = [](char ch) { return ch == '\t' || ch == '\n' || ch == '\r'; };
+  // Eight bytes at a time: only a word with a byte below 0x0E can hold a tab or newline.
   std::size_t first = 0;
+  constexpr std::uint64_t kOnes = 0x0101010101010101;
+  constexpr std::uint64_t kHighs = 0x8080808080808080;
+  while (first + 8 <= input.size()) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, input.data() + first, 8);
+    if (((word - kOnes * 0x0E) & ~word & kHighs) != 0) break;
+    first += 8;
+  }
   while (first < input.size() && !is_tab_or_newline(input[first])) ++first;
   if (first == input.size()) return input;
   storage.reserve(input.size());
@@ -112,7 +196,8 @@ std::string_view clean_input(std::string_view input, std::string& storage) {
 
 class Parser {
  public:
-  Parser(std::string_view input, const Url* base) : base_(base) {
+  Parser(std::string_view input, const Url* base, detail::Buffer& out) : base_(base), out_(out) {
+    out_.clear();
     in_ = clean_input(input, cleaned_);
     url_.path_start_ = Url::npos;  // set where the path begins
     out_.reserve(in_.size() + (base_ ? base_->buffer_.size() : 0));
@@ -150,8 +235,10 @@ class Parser {
   std::string cleaned_;
   const Url* base_;
   Url url_;
-  std::string& out_ = url_.buffer_;
+  // The href as it is built; copied into url_ when the parse succeeds.
+  detail::Buffer& out_;
   bool file_ = false;
+  int default_port_ = -1;
   // Where the authority's "//" ends in the output, and the ":" between username and password.
   std::uint32_t credentials_start_ = 0;
   std::uint32_t password_colon_ = Url::npos;
@@ -160,13 +247,13 @@ class Parser {
 // Sets the URL's scheme, lower-casing it.
 void Parser::write_scheme(std::string_view scheme) {
   const std::size_t at = out_.size();
-  out_.append(scheme);
-  for (std::size_t i = at; i < out_.size(); ++i) {
-    out_[i] = static_cast<char>(detail::to_ascii_lower(static_cast<unsigned char>(out_[i])));
-  }
-  const std::string_view lower(out_.data() + at, scheme.size());
-  url_.special_ = is_special_scheme(lower);
-  file_ = lower == "file";
+  out_.resize(at + scheme.size());
+  char* lower = out_.data() + at;
+  for (const char ch : scheme) *lower++ = static_cast<char>(detail::to_ascii_lower(static_cast<unsigned char>(ch)));
+  const SchemeInfo info = classify_scheme(std::string_view(out_.data() + at, scheme.size()));
+  url_.special_ = info.special;
+  file_ = info.file;
+  default_port_ = info.default_port;
   url_.scheme_end_ = size();
   out_ += ':';
   url_.username_end_ = url_.host_start_ = url_.host_end_ = size();
@@ -194,7 +281,7 @@ void Parser::copy_authority_from_base() {
   if (!base.has_host()) return;
   const std::uint32_t from = base.scheme_end_ + 1;
   const std::uint32_t shift = size() - from;
-  out_.append(base.buffer_, from, base.path_start_ - from);
+  out_.append(base.buffer_.data() + from, base.path_start_ - from);
   url_.username_end_ = base.username_end_ + shift;
   url_.host_start_ = base.host_start_ + shift;
   url_.host_end_ = base.host_end_ + shift;
@@ -206,7 +293,7 @@ void Parser::copy_authority_from_base() {
 void Parser::copy_path_from_base() {
   begin_path();
   const Url& base = *base_;
-  out_.append(base.buffer_, base.path_start_, base.path_end() - base.path_start_);
+  out_.append(base.buffer_.data() + base.path_start_, base.path_end() - base.path_start_);
 }
 
 // url's query becomes base's query.
@@ -215,7 +302,7 @@ void Parser::copy_query_from_base() {
   if (base.query_start_ == Url::npos) return;
   const auto end = base.fragment_start_ != Url::npos ? base.fragment_start_ : base.buffer_.size();
   url_.query_start_ = size();
-  out_.append(base.buffer_, base.query_start_, end - base.query_start_);
+  out_.append(base.buffer_.data() + base.query_start_, end - base.query_start_);
 }
 
 // The URL Standard's "shorten a URL's path".
@@ -252,6 +339,7 @@ ParseResult Parser::finish() {
     if (url_.query_start_ != Url::npos) url_.query_start_ += 2;
     if (url_.fragment_start_ != Url::npos) url_.fragment_start_ += 2;
   }
+  url_.buffer_ = std::string(out_.data(), out_.size());
   return std::move(url_);
 }
 
@@ -295,7 +383,7 @@ ParseResult Parser::run() {
       case State::scheme: {
         // 1. ASCII alphanumerics, "+", "-" and ".".
         std::size_t end = p;
-        while (end < n && is_scheme_byte(static_cast<unsigned char>(in[end]))) ++end;
+        while (end < n && kSchemeBytes[static_cast<unsigned char>(in[end])]) ++end;
         if (at(end) != ':') {
           // 3. Not a scheme: start over.
           state = State::no_scheme;
@@ -308,7 +396,7 @@ ParseResult Parser::run() {
         if (file_) {
           // 2.5
           state = State::file;
-        } else if (url_.special_ && base_ && base_->scheme() == url_.scheme()) {
+        } else if (url_.special_ && base_ && base_->scheme() == out_.view().substr(0, end)) {
           // 2.6
           state = State::special_relative_or_authority;
         } else if (url_.special_) {
@@ -337,7 +425,7 @@ ParseResult Parser::run() {
           // 2. Only a fragment can follow a base with an opaque path.
           const auto end = base_->fragment_start_ != Url::npos ? base_->fragment_start_
                                                                : base_->buffer_.size();
-          out_.append(base_->buffer_, 0, end);
+          out_.append(base_->buffer_.data(), end);
           url_.scheme_end_ = base_->scheme_end_;
           url_.username_end_ = url_.host_start_ = url_.host_end_ = base_->scheme_end_ + 1;
           url_.path_start_ = base_->path_start_;
@@ -463,14 +551,9 @@ ParseResult Parser::run() {
       // ---------------------------------------------------------------------------------
       case State::authority: {
         // Read up to the next "@" or the end of the authority.
+        const auto& stop = url_.special_ ? kAuthorityStopSpecial : kAuthorityStop;
         std::size_t end = p;
-        while (end < n) {
-          const char ch = in[end];
-          if (ch == '@' || ch == '/' || ch == '?' || ch == '#' || (ch == '\\' && url_.special_)) {
-            break;
-          }
-          ++end;
-        }
+        while (end < n && !stop[static_cast<unsigned char>(in[end])]) ++end;
         p = end;
         if (at(p) == '@') {
           // 1.2 A second "@" belongs to the credentials.
@@ -510,7 +593,9 @@ ParseResult Parser::run() {
         // 4. Read the host; a ":" inside brackets is part of an IPv6 address.
         bool inside_brackets = false;
         std::size_t end = p;
-        for (; end < n; ++end) {
+        for (;; ++end) {
+          while (end < n && !kHostStop[static_cast<unsigned char>(in[end])]) ++end;
+          if (end == n) break;
           const char ch = in[end];
           if (ch == ':' && !inside_brackets) break;
           if (ch == '/' || ch == '?' || ch == '#' || (ch == '\\' && url_.special_)) break;
@@ -553,10 +638,16 @@ ParseResult Parser::run() {
           return ParseError::invalid_port;
         }
         // 2.1.3 The default port of the scheme is no port.
-        if (end > p && value != default_port(url_.scheme())) {
+        if (end > p && static_cast<int>(value) != default_port_) {
           url_.port_ = static_cast<std::uint16_t>(value);
           out_ += ':';
-          out_ += std::to_string(value);
+          char digits[5];
+          std::size_t count = 0;
+          do {
+            digits[4 - count++] = static_cast<char>('0' + value % 10);
+            value /= 10;
+          } while (value != 0);
+          out_.append(digits + 5 - count, count);
         }
         // 2.3
         p = end;
@@ -654,7 +745,7 @@ ParseResult Parser::run() {
           // 1.3.1-1.3.2
           if (!write_host(buffer)) return ParseError::invalid_host;
           // 1.3.3 "localhost" is the empty host.
-          if (url_.host() == "localhost") {
+          if (out_.view().substr(url_.host_start_) == "localhost") {
             out_.resize(url_.host_start_);
             url_.host_end_ = url_.host_start_;
             url_.host_kind_ = HostKind::empty;
@@ -700,16 +791,14 @@ ParseResult Parser::run() {
           segment = size();
         }
         // 2. Percent-encode up to the end of the segment.
-        const std::uint8_t path_set = detail::set_bit(EncodeSet::path);
+        const auto& stop = url_.special_ ? kPathStopSpecial : kPathStop;
         while (p < n) {
+          p = copy_run(out_, in, p, stop);
+          if (p == n) break;
           const auto b = static_cast<unsigned char>(in[p]);
+          if (b == '/' || b == '?' || b == '#' || (b == '\\' && url_.special_)) break;
           if (b < 0x80) {
-            if (b == '/' || b == '?' || b == '#' || (b == '\\' && url_.special_)) break;
-            if (detail::in_set(b, path_set)) {
-              detail::append_percent_byte(out_, b);
-            } else {
-              out_ += static_cast<char>(b);
-            }
+            detail::append_percent_byte(out_, b);
             ++p;
           } else {
             p += detail::append_encoded_non_ascii(out_, in, p);
@@ -750,6 +839,8 @@ ParseResult Parser::run() {
       // ---------------------------------------------------------------------------------
       case State::opaque_path: {
         while (p < n) {
+          p = copy_run(out_, in, p, kOpaquePathStop);
+          if (p == n) break;
           const auto b = static_cast<unsigned char>(in[p]);
           if (b == '?' || b == '#') break;
           if (b == ' ') {
@@ -763,11 +854,7 @@ ParseResult Parser::run() {
             ++p;
           } else if (b < 0x80) {
             // 4. The C0 control percent-encode set.
-            if (b < 0x20 || b == 0x7F) {
-              detail::append_percent_byte(out_, b);
-            } else {
-              out_ += static_cast<char>(b);
-            }
+            detail::append_percent_byte(out_, b);
             ++p;
           } else {
             p += detail::append_encoded_non_ascii(out_, in, p);
@@ -816,8 +903,12 @@ ParseResult Parser::run() {
 }
 
 ParseResult parse(std::string_view input, const Url* base) {
-  Parser parser(input, base);
-  return parser.run();
+  thread_local detail::Buffer scratch;
+  Parser parser(input, base, scratch);
+  ParseResult result = parser.run();
+  // Keep the scratch space for the next parse, unless an unusual URL made it large.
+  if (scratch.capacity() > (std::size_t{1} << 16)) scratch.release();
+  return result;
 }
 
 }  // namespace url
