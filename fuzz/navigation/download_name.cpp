@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdlib>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +19,11 @@ namespace fs = std::filesystem;
 
 fs::path folder;
 
+void remove_home() {
+  std::error_code ignored;
+  fs::remove_all(folder.parent_path(), ignored);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -26,6 +32,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   setenv("HOME", home.c_str(), 1);
   folder = fs::path(home) / "Downloads";
   fs::create_directory(folder);
+  std::atexit(remove_home);
   for (const char* name : {"Download", "Download 2", "a", "a.b", "report.pdf", ".x", "x."})
     std::ofstream(folder / name) << "x";
   fs::create_directory(folder / "dir");
