@@ -13,6 +13,7 @@
 
 #include "core/platform.hpp"
 #include "shells/macos/ns_string.hpp"
+#include "shells/macos/page_panels.hpp"
 #include "shells/macos/web_window.hpp"
 
 NS_ASSUME_NONNULL_BEGIN
@@ -74,6 +75,13 @@ tavelle::DownloadId download_id(WKDownload* download) {
     return;
   }
   TVWindowController* controller = _controller;
+  // A navigation into no frame is a link or form aimed at a new window: it is that request,
+  // once, and never a navigation of this window.
+  if (navigationAction.targetFrame == nil) {
+    [controller requestsWindowFor:navigationAction.request.URL features:nil];
+    decisionHandler(WKNavigationActionPolicyCancel);
+    return;
+  }
   const BOOL allowed = [controller allowsNavigationTo:navigationAction.request.URL];
   decisionHandler(allowed ? WKNavigationActionPolicyAllow : WKNavigationActionPolicyCancel);
 }
@@ -125,6 +133,36 @@ tavelle::DownloadId download_id(WKDownload* download) {
                     windowFeatures:(WKWindowFeatures*)windowFeatures {
   [_controller requestsWindowFor:navigationAction.request.URL features:windowFeatures];
   return nil;
+}
+
+- (void)webView:(WKWebView*)webView
+    runJavaScriptAlertPanelWithMessage:(NSString*)message
+                      initiatedByFrame:(WKFrameInfo*)frame
+                     completionHandler:(void (^)(void))completionHandler {
+  tavelle::mac::show_alert(_controller.window, message, completionHandler);
+}
+
+- (void)webView:(WKWebView*)webView
+    runJavaScriptConfirmPanelWithMessage:(NSString*)message
+                        initiatedByFrame:(WKFrameInfo*)frame
+                       completionHandler:(void (^)(BOOL result))completionHandler {
+  tavelle::mac::show_confirm(_controller.window, message, completionHandler);
+}
+
+- (void)webView:(WKWebView*)webView
+    runJavaScriptTextInputPanelWithPrompt:(NSString*)prompt
+                              defaultText:(nullable NSString*)defaultText
+                         initiatedByFrame:(WKFrameInfo*)frame
+                        completionHandler:(void (^)(NSString* _Nullable result))completionHandler {
+  tavelle::mac::show_prompt(_controller.window, prompt, defaultText, completionHandler);
+}
+
+- (void)webView:(WKWebView*)webView
+    runOpenPanelWithParameters:(WKOpenPanelParameters*)parameters
+              initiatedByFrame:(WKFrameInfo*)frame
+             completionHandler:(void (^)(NSArray<NSURL*>* _Nullable URLs))completionHandler {
+  tavelle::mac::choose_files(_controller.window, parameters.allowsMultipleSelection,
+                             parameters.allowsDirectories, completionHandler);
 }
 
 @end

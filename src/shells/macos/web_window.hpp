@@ -32,7 +32,7 @@ class WindowStateStore;
 
 // What the web view's delegates report, put to the window's callbacks.
 - (BOOL)allowsNavigationTo:(nullable NSURL*)url;
-- (void)requestsWindowFor:(nullable NSURL*)url features:(WKWindowFeatures*)features;
+- (void)requestsWindowFor:(nullable NSURL*)url features:(nullable WKWindowFeatures*)features;
 - (BOOL)handleDownload:(tavelle::DownloadEvent&)event;
 - (void)pageLoad:(tavelle::LoadPhase)phase;
 @end

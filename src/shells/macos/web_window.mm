@@ -51,6 +51,9 @@ using tavelle::mac::to_std;
   _window.contentMinSize = NSMakeSize(_spec.min_inner_size.width, _spec.min_inner_size.height);
 
   WKWebViewConfiguration* configuration = [[WKWebViewConfiguration alloc] init];
+  // Every window.open() must reach the new-window rule, also one made without a click,
+  // which the pop-up blocker would otherwise swallow without a word.
+  configuration.preferences.javaScriptCanOpenWindowsAutomatically = YES;
   _assetHandler = [[TVAssetSchemeHandler alloc] init];
   [configuration setURLSchemeHandler:_assetHandler forURLScheme:to_ns(tavelle::asset_scheme)];
   _webView = [[WKWebView alloc] initWithFrame:content configuration:configuration];
@@ -71,7 +74,7 @@ using tavelle::mac::to_std;
   return !_spec.on_navigation || _spec.on_navigation(to_std(url));
 }
 
-- (void)requestsWindowFor:(nullable NSURL*)url features:(WKWindowFeatures*)features {
+- (void)requestsWindowFor:(nullable NSURL*)url features:(nullable WKWindowFeatures*)features {
   if (!_spec.on_new_window) return;
   const tavelle::WindowFeatures requested{tavelle::mac::to_optional_int(features.x),
                                           tavelle::mac::to_optional_int(features.y),
@@ -115,13 +118,19 @@ namespace tavelle::mac {
 
 namespace {
 
+// The address of an embedded page under the asset scheme.
+std::string asset_url(std::string_view path) {
+  while (!path.empty() && path.front() == '/') path.remove_prefix(1);
+  return std::string(asset_scheme) + "://" + std::string(asset_host) + "/" + std::string(path);
+}
+
 // The address the web view loads for a first page: remote as it is, an embedded asset
 // under the asset scheme.
 std::string first_page_url(const FirstPage& page) {
   return std::visit(
       [](const auto& value) -> std::string {
         if constexpr (std::is_same_v<std::decay_t<decltype(value)>, AssetPage>)
-          return std::string(asset_scheme) + "://" + std::string(asset_host) + "/" + value.path;
+          return asset_url(value.path);
         else
           return value;
       },

@@ -23,10 +23,14 @@ CGFloat primary_screen_top() {
   return primary != nil ? NSMaxY(primary.frame) : 0;
 }
 
-// A display may have gone since the last run; a window placed on none could not be reached.
-bool on_some_screen(NSRect frame) {
-  for (NSScreen* screen in NSScreen.screens)
-    if (NSIntersectsRect(screen.visibleFrame, frame)) return true;
+// A display may have gone since the last run; a window that shows too little of itself on
+// any of them could not be reached.
+bool reachable_on_screen(NSRect frame) {
+  constexpr CGFloat enough = 48;
+  for (NSScreen* screen in NSScreen.screens) {
+    const NSRect overlap = NSIntersectionRect(screen.visibleFrame, frame);
+    if (overlap.size.width >= enough && overlap.size.height >= enough) return true;
+  }
   return false;
 }
 
@@ -71,7 +75,7 @@ void WindowStateStore::restore(NSWindow* window, const std::string& label) {
   NSRect frame = [window frameRectForContentRect:content];
   frame.origin.x = state.x;
   frame.origin.y = primary_screen_top() - state.y - frame.size.height;
-  if (!on_some_screen(frame)) frame.origin = window.frame.origin;
+  if (!reachable_on_screen(frame)) frame.origin = window.frame.origin;
   [window setFrame:frame display:YES];
   tracked_.back().normal_frame = window.frame;
 

@@ -21,6 +21,7 @@ NS_ASSUME_NONNULL_BEGIN
 
 @interface NSView : NSResponder
 - (instancetype)initWithFrame:(NSRect)frameRect NS_DESIGNATED_INITIALIZER;
+@property NSRect frame;
 @end
 
 // The text system's standard editing actions, which menu items send to the first responder.
@@ -29,6 +30,19 @@ NS_ASSUME_NONNULL_BEGIN
 - (void)copy:(nullable id)sender;
 - (void)paste:(nullable id)sender;
 - (void)selectAll:(nullable id)sender;
+@end
+
+// --- NSControl, NSTextField, NSButton
+
+@interface NSControl : NSView
+@property(copy) NSString* stringValue;
+@end
+
+@interface NSTextField : NSControl
++ (instancetype)textFieldWithString:(NSString*)stringValue API_AVAILABLE(macos(10.12));
+@end
+
+@interface NSButton : NSControl
 @end
 
 // --- NSEvent: modifier flags and the function-key characters
@@ -140,6 +154,44 @@ typedef NS_ENUM(NSUInteger, NSBackingStoreType) {
 - (void)performMiniaturize:(nullable id)sender;
 - (void)performZoom:(nullable id)sender;
 - (void)toggleFullScreen:(nullable id)sender API_AVAILABLE(macos(10.7));
+@property(nullable, weak) NSView* initialFirstResponder;
+@end
+
+// --- Modal answers, alerts and the open panel
+
+typedef NSInteger NSModalResponse;
+static const NSModalResponse NSModalResponseCancel API_AVAILABLE(macos(10.9)) = 0;
+static const NSModalResponse NSModalResponseOK API_AVAILABLE(macos(10.9)) = 1;
+static const NSModalResponse NSAlertFirstButtonReturn = 1000;
+
+@interface NSAlert : NSObject
+@property(copy) NSString* messageText;
+@property(copy) NSString* informativeText;
+@property(nullable, strong) NSView* accessoryView;
+@property(readonly, strong) NSWindow* window;
+- (NSButton*)addButtonWithTitle:(NSString*)title;
+- (NSModalResponse)runModal;
+- (void)beginSheetModalForWindow:(NSWindow*)sheetWindow
+               completionHandler:(void (^_Nullable)(NSModalResponse returnCode))handler
+    API_AVAILABLE(macos(10.9));
+@end
+
+@interface NSPanel : NSWindow
+@end
+
+@interface NSSavePanel : NSPanel
+- (NSModalResponse)runModal;
+- (void)beginSheetModalForWindow:(NSWindow*)window
+               completionHandler:(void (^)(NSModalResponse result))handler
+    API_AVAILABLE(macos(10.6));
+@end
+
+@interface NSOpenPanel : NSSavePanel
++ (NSOpenPanel*)openPanel;
+@property(readonly, copy) NSArray<NSURL*>* URLs;
+@property BOOL canChooseFiles;
+@property BOOL canChooseDirectories;
+@property BOOL allowsMultipleSelection;
 @end
 
 // --- NSApplication

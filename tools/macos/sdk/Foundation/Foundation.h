@@ -100,7 +100,7 @@ NS_INLINE NSRect NSMakeRect(CGFloat x, CGFloat y, CGFloat w, CGFloat h) {
 }
 
 FOUNDATION_EXPORT CGFloat NSMaxY(NSRect aRect);
-FOUNDATION_EXPORT BOOL NSIntersectsRect(NSRect aRect, NSRect bRect);
+FOUNDATION_EXPORT NSRect NSIntersectionRect(NSRect aRect, NSRect bRect);
 
 // --- NSString
 

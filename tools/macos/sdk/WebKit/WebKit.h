@@ -22,7 +22,18 @@ API_AVAILABLE(macos(10.10))
 @end
 
 API_AVAILABLE(macos(10.10))
+@interface WKFrameInfo : NSObject <NSCopying>
+@end
+
+API_AVAILABLE(macos(10.12))
+@interface WKOpenPanelParameters : NSObject
+@property(nonatomic, readonly) BOOL allowsMultipleSelection;
+@property(nonatomic, readonly) BOOL allowsDirectories API_AVAILABLE(macos(10.13.4));
+@end
+
+API_AVAILABLE(macos(10.10))
 @interface WKNavigationAction : NSObject
+@property(nullable, nonatomic, readonly, copy) WKFrameInfo* targetFrame;
 @property(nonatomic, readonly, copy) NSURLRequest* request;
 @property(nonatomic, readonly) BOOL shouldPerformDownload API_AVAILABLE(macos(11.3));
 @end
@@ -97,6 +108,24 @@ API_AVAILABLE(macos(11.3))
     createWebViewWithConfiguration:(WKWebViewConfiguration*)configuration
                forNavigationAction:(WKNavigationAction*)navigationAction
                     windowFeatures:(WKWindowFeatures*)windowFeatures;
+- (void)webView:(WKWebView*)webView
+    runJavaScriptAlertPanelWithMessage:(NSString*)message
+                      initiatedByFrame:(WKFrameInfo*)frame
+                     completionHandler:(void (^)(void))completionHandler;
+- (void)webView:(WKWebView*)webView
+    runJavaScriptConfirmPanelWithMessage:(NSString*)message
+                        initiatedByFrame:(WKFrameInfo*)frame
+                       completionHandler:(void (^)(BOOL result))completionHandler;
+- (void)webView:(WKWebView*)webView
+    runJavaScriptTextInputPanelWithPrompt:(NSString*)prompt
+                              defaultText:(nullable NSString*)defaultText
+                         initiatedByFrame:(WKFrameInfo*)frame
+                        completionHandler:(void (^)(NSString* _Nullable result))completionHandler;
+- (void)webView:(WKWebView*)webView
+    runOpenPanelWithParameters:(WKOpenPanelParameters*)parameters
+              initiatedByFrame:(WKFrameInfo*)frame
+             completionHandler:(void (^)(NSArray<NSURL*>* _Nullable URLs))completionHandler
+    API_AVAILABLE(macos(10.12));
 @end
 
 // --- Custom URL schemes
@@ -119,7 +148,13 @@ API_AVAILABLE(macos(10.13))
 // --- The web view
 
 API_AVAILABLE(macos(10.10))
+@interface WKPreferences : NSObject <NSSecureCoding>
+@property(nonatomic) BOOL javaScriptCanOpenWindowsAutomatically;
+@end
+
+API_AVAILABLE(macos(10.10))
 @interface WKWebViewConfiguration : NSObject <NSSecureCoding, NSCopying>
+@property(null_resettable, nonatomic, strong) WKPreferences* preferences;
 - (void)setURLSchemeHandler:(nullable id<WKURLSchemeHandler>)urlSchemeHandler
                forURLScheme:(NSString*)urlScheme API_AVAILABLE(macos(10.13));
 @end
