@@ -35,7 +35,7 @@ std::optional<std::string> key_name(std::string_view key) {
     if (key == model) return std::string(gdk);
   }
   if (key.size() >= 2 && key.size() <= 3 && key[0] == 'f') {
-    return "F" + std::string(key.substr(1));  // checked by the parse below
+    return "F" + std::string(key.substr(1));  // checked against GDK's names below
   }
   // One character, in UTF-8.
   gunichar character = 0;
@@ -55,6 +55,8 @@ std::optional<std::string> key_name(std::string_view key) {
 std::optional<std::string> gtk_accelerator(const Accelerator& accelerator) {
   auto key = key_name(accelerator.key);
   if (!key) return std::nullopt;
+  const guint keyval = gdk_keyval_from_name(key->c_str());
+  if (keyval == 0 || keyval == GDK_KEY_VoidSymbol) return std::nullopt;
   std::string text;
   if (accelerator.primary) text += "<Primary>";
   if (accelerator.control) text += "<Control>";
@@ -62,10 +64,6 @@ std::optional<std::string> gtk_accelerator(const Accelerator& accelerator) {
   if (accelerator.shift) text += "<Shift>";
   if (accelerator.super) text += "<Super>";
   text += *key;
-  guint keyval = 0;
-  GdkModifierType modifiers{};
-  gtk_accelerator_parse(text.c_str(), &keyval, &modifiers);
-  if (keyval == 0) return std::nullopt;
   return text;
 }
 
