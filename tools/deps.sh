@@ -4,11 +4,11 @@
 set -eu
 
 build="cmake ninja-build g++ clang pkg-config libicu-dev nlohmann-json3-dev libssl-dev
-  libbrotli-dev brotli libgtk-3-dev libwebkit2gtk-4.1-dev"
+  libbrotli-dev brotli libgtk-3-dev libwebkit2gtk-4.1-dev desktop-file-utils xdg-utils"
 test="$build libgtest-dev libgmock-dev libbenchmark-dev libclang-rt-14-dev
   libc++-14-dev libc++abi-14-dev libc6-dev-arm64-cross
   xvfb xauth openbox xdotool x11-utils imagemagick dbus dbus-x11
-  python3 openssl ca-certificates libglib2.0-bin iproute2 util-linux procps desktop-file-utils"
+  python3 openssl ca-certificates libglib2.0-bin iproute2 util-linux procps"
 
 case "${1:-}" in
   build) wanted=$build ;;
