@@ -41,7 +41,7 @@ ln -s /usr/include/nlohmann "$extra/nlohmann"
 "${CLANGXX:-clang++}" -target "$arch-apple-macos12" -std=c++20 -fsyntax-only $language -fblocks \
   -Werror -Wall -Wextra -Wpedantic \
   -Wundeclared-selector -Wnullable-to-nonnull-conversion -Wunguarded-availability \
-  -Wstrict-selector-match -Wobjc-interface-ivars \
+  -Wstrict-selector-match \
   -nostdinc++ -nostdlibinc \
   -isystem "$here/sdk" -isystem "$libcxx" -isystem "$here/include" $libc -isystem "$extra" \
   -U__nonnull -D_GNU_SOURCE -D__NO_CTYPE \

@@ -26,8 +26,7 @@ namespace {
 // The disposition type of a Content-Disposition value is a token, compared without regard
 // to case (RFC 6266, section 4.1).
 bool is_attachment(std::string_view value) {
-  const auto not_space = [](char c) { return c != ' ' && c != '\t'; };
-  while (!value.empty() && !not_space(value.front())) value.remove_prefix(1);
+  while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
   const std::string_view type = value.substr(0, value.find_first_of("; \t"));
   constexpr std::string_view attachment = "attachment";
   if (type.size() != attachment.size()) return false;
