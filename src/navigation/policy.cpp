@@ -8,7 +8,9 @@ namespace tavelle {
 
 namespace {
 
-bool is_web_scheme(std::string_view scheme) { return scheme == "http" || scheme == "https"; }
+bool is_web_scheme(std::string_view scheme) {
+  return scheme == "http" || scheme == "https";
+}
 
 }  // namespace
 

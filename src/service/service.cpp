@@ -13,7 +13,9 @@
 
 namespace tavelle {
 
-std::string_view service_origin_text() noexcept { return TAVELLE_SERVICE_ORIGIN; }
+std::string_view service_origin_text() noexcept {
+  return TAVELLE_SERVICE_ORIGIN;
+}
 
 Expected<url::Url> parse_origin(std::string_view text) {
   auto parsed = url::parse(text);
@@ -59,7 +61,9 @@ bool is_service_url(const url::Url& target, const url::Url& origin) {
   return effective_port(target) == effective_port(origin);
 }
 
-bool is_service_url(const url::Url& target) { return is_service_url(target, service_origin()); }
+bool is_service_url(const url::Url& target) {
+  return is_service_url(target, service_origin());
+}
 
 std::map<std::string, std::string> query_params(const url::Url& target) {
   std::map<std::string, std::string> params;
@@ -83,7 +87,9 @@ bool is_trusted_embed_host(std::string_view host) noexcept {
                      });
 }
 
-void open_external(App& app, std::string_view url) { app.platform.open_external(url); }
+void open_external(App& app, std::string_view url) {
+  app.platform.open_external(url);
+}
 
 void navigate_main_window(App& app, std::string_view route) {
   WebWindow* window = app.platform.window(main_window_label);

@@ -25,8 +25,8 @@ std::string json_literal(std::string_view text) {
 }
 
 bool is_next_char(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-         c == '-' || c == '_' || c == '/';
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+         c == '_' || c == '/';
 }
 
 bool is_recognised_error(std::string_view kind) {
@@ -36,12 +36,18 @@ bool is_recognised_error(std::string_view kind) {
 }  // namespace
 
 std::string base64url(std::string_view bytes) {
-  std::string out(4 * ((bytes.size() + 2) / 3) + 1, '\0');
-  const int written =
-      EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                      reinterpret_cast<const unsigned char*>(bytes.data()),
-                      static_cast<int>(bytes.size()));
-  out.resize(static_cast<std::size_t>(written));
+  // In whole groups of three bytes, so only the last piece can need padding.
+  constexpr std::size_t piece = 3 * 1024;
+  std::string out;
+  out.reserve(4 * ((bytes.size() + 2) / 3));
+  std::array<unsigned char, 4 * piece / 3 + 1> encoded{};
+  for (std::size_t at = 0; at < bytes.size(); at += piece) {
+    const std::string_view part = bytes.substr(at, piece);
+    const int written =
+        EVP_EncodeBlock(encoded.data(), reinterpret_cast<const unsigned char*>(part.data()),
+                        static_cast<int>(part.size()));
+    out.append(reinterpret_cast<const char*>(encoded.data()), static_cast<std::size_t>(written));
+  }
   while (!out.empty() && out.back() == '=') out.pop_back();
   for (char& c : out) {
     if (c == '+') c = '-';
@@ -61,8 +67,8 @@ std::string make_verifier() {
 std::string challenge_for(std::string_view verifier) {
   std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
   unsigned int length = 0;
-  if (EVP_Digest(verifier.data(), verifier.size(), digest.data(), &length, EVP_sha256(),
-                 nullptr) != 1)
+  if (EVP_Digest(verifier.data(), verifier.size(), digest.data(), &length, EVP_sha256(), nullptr) !=
+      1)
     return {};
   return base64url(std::string_view(reinterpret_cast<const char*>(digest.data()), length));
 }
@@ -160,10 +166,9 @@ std::string exchange_script(std::string_view code, const PendingSignIn& pending)
 }
 
 void show_sign_in_error(App& app, std::string_view kind) {
-  run_in_main_window(app,
-                     "location.replace(" + json_literal(std::string(route::sign_in_error) +
-                                                        std::string(kind)) +
-                         ")");
+  run_in_main_window(app, "location.replace(" +
+                              json_literal(std::string(route::sign_in_error) + std::string(kind)) +
+                              ")");
 }
 
 void run_in_main_window(App& app, std::string script) {

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <string>
 
-#include "navigation/navigation.hpp"
 #include "fake_platform.hpp"
+#include "navigation/navigation.hpp"
 
 namespace tavelle {
 namespace {
@@ -96,8 +96,14 @@ TEST_F(Downloads, NamesNeverClash) {
   };
   const Case cases[] = {
       {{}, "report.pdf", "https://tavelle.ai/f", "report.pdf"},
-      {{{Entry::file, "report.pdf"}, {Entry::file, "report 2.pdf"}}, "report.pdf", "", "report 3.pdf"},
-      {{{Entry::file, "report.pdf"}, {Entry::file, "report 3.pdf"}}, "report.pdf", "", "report 2.pdf"},
+      {{{Entry::file, "report.pdf"}, {Entry::file, "report 2.pdf"}},
+       "report.pdf",
+       "",
+       "report 3.pdf"},
+      {{{Entry::file, "report.pdf"}, {Entry::file, "report 3.pdf"}},
+       "report.pdf",
+       "",
+       "report 2.pdf"},
       {{{Entry::file, ".bashrc"}}, ".bashrc", "", ".bashrc 2"},
       {{{Entry::file, "name."}}, "name.", "", "name 2."},
       {{{Entry::file, "archive.tar.gz"}}, "archive.tar.gz", "", "archive.tar 2.gz"},
@@ -121,7 +127,9 @@ TEST_F(Downloads, NamesNeverClash) {
       {{}, "", "blob:https://tavelle.ai/0b6c0d0e", "Download"},
       {{}, "", "not a url", "Download"},
       // Links count as taken, whether they lead anywhere or not.
-      {{{Entry::file, "target.bin"}, {Entry::link, "linked.pdf", "target.bin"}}, "linked.pdf", "",
+      {{{Entry::file, "target.bin"}, {Entry::link, "linked.pdf", "target.bin"}},
+       "linked.pdf",
+       "",
        "linked 2.pdf"},
       {{{Entry::link, "gone.pdf", "nowhere.pdf"}}, "gone.pdf", "", "gone 2.pdf"},
       {{{Entry::link, "loop.pdf", "loop.pdf"}}, "loop.pdf", "", "loop 2.pdf"},

@@ -4,10 +4,10 @@
 #include <cctype>
 #include <string>
 
+#include "fake_platform.hpp"
 #include "navigation/navigation.hpp"
 #include "service/service.hpp"
 #include "sign_in/sign_in.hpp"
-#include "fake_platform.hpp"
 
 namespace tavelle {
 namespace {
@@ -155,8 +155,8 @@ TEST(NavigationPolicy, DecisionTable) {
         ASSERT_TRUE(pending);
         EXPECT_EQ(pending->provider, c.provider);
         EXPECT_EQ(pending->next_path, c.next_path);
-        const std::string route =
-            c.provider == "apple" ? std::string(route::apple_sign_in) : std::string(route::google_sign_in);
+        const std::string route = c.provider == "apple" ? std::string(route::apple_sign_in)
+                                                        : std::string(route::google_sign_in);
         EXPECT_EQ(platform.opened,
                   std::vector<std::string>{origin + route + "?client=desktop&challenge=" +
                                            challenge_for(pending->verifier)});

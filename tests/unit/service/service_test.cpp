@@ -17,7 +17,9 @@ url::Url parsed(std::string_view text) {
 }
 
 // The origin as the service's own pages write it: no trailing "/".
-std::string origin_prefix() { return service_origin().origin().serialize(); }
+std::string origin_prefix() {
+  return service_origin().origin().serialize();
+}
 
 TEST(ServiceOrigin, ParsesToAnHttpsOriginWithRootPath) {
   const url::Url origin = service_origin();
@@ -27,7 +29,8 @@ TEST(ServiceOrigin, ParsesToAnHttpsOriginWithRootPath) {
 }
 
 TEST(ServiceOrigin, UnparsableOriginIsRefusedWithTheParsersReason) {
-  for (std::string_view text : {"tavelle.ai", "https://", "https://exa mple.com", "https://a:99999"}) {
+  for (std::string_view text :
+       {"tavelle.ai", "https://", "https://exa mple.com", "https://a:99999"}) {
     const auto result = parse_origin(text);
     ASSERT_FALSE(result) << text;
     EXPECT_EQ(result.error().description,
@@ -110,7 +113,8 @@ TEST(QueryParams, DecodesFormQueriesLastRepeatWins) {
       {"https://s/?c=%C3%A9", {{"c", "\xC3\xA9"}}},
       {"https://s/?c=%zz%", {{"c", "%zz%"}}},
   };
-  for (const auto& [text, expected] : cases) EXPECT_EQ(query_params(parsed(text)), expected) << text;
+  for (const auto& [text, expected] : cases)
+    EXPECT_EQ(query_params(parsed(text)), expected) << text;
 }
 
 TEST(TrustedEmbedHost, ExactNamesThenSubdomainsOfTheTwoDomains) {
@@ -139,14 +143,16 @@ TEST(TrustedEmbedHost, ExactNamesThenSubdomainsOfTheTwoDomains) {
       {"WWW.YOUTUBE.COM", false},
       {"", false},
   };
-  for (const auto& [host, expected] : cases) EXPECT_EQ(is_trusted_embed_host(host), expected) << host;
+  for (const auto& [host, expected] : cases)
+    EXPECT_EQ(is_trusted_embed_host(host), expected) << host;
 }
 
 TEST(OpenExternal, PassesTheTextUnchanged) {
   testing::FakePlatform platform;
   App app(platform);
   open_external(app, "mailto:someone@example.com?subject=Hi%20there");
-  EXPECT_EQ(platform.opened, std::vector<std::string>{"mailto:someone@example.com?subject=Hi%20there"});
+  EXPECT_EQ(platform.opened,
+            std::vector<std::string>{"mailto:someone@example.com?subject=Hi%20there"});
 }
 
 TEST(NavigateMainWindow, NavigatesWithoutShowingOrFocusing) {
@@ -157,7 +163,8 @@ TEST(NavigateMainWindow, NavigatesWithoutShowingOrFocusing) {
 
   platform.add_main_window(origin_prefix() + "/app");
   navigate_main_window(app, "/app/forms");
-  EXPECT_EQ(platform.main()->calls, std::vector<std::string>{"navigate " + origin_prefix() + "/app/forms"});
+  EXPECT_EQ(platform.main()->calls,
+            std::vector<std::string>{"navigate " + origin_prefix() + "/app/forms"});
   EXPECT_TRUE(platform.opened.empty());
 }
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "fake_platform.hpp"
 #include "service/service.hpp"
 #include "sign_in/sign_in.hpp"
-#include "fake_platform.hpp"
 
 namespace tavelle {
 namespace {
@@ -18,7 +18,9 @@ using Calls = std::vector<std::string>;
 
 constexpr std::string_view rfc_verifier = "dBjftJeZ4CVP-mB92K27uhbUJU1p1r_wW1gFWFOEjXk";
 
-std::string origin_prefix() { return service_origin().origin().serialize(); }
+std::string origin_prefix() {
+  return service_origin().origin().serialize();
+}
 
 std::string error_script(std::string_view kind) {
   return "location.replace(\"/app/sign-in?error=" + std::string(kind) + "\")";
@@ -76,7 +78,10 @@ TEST(ExchangeScript, HostileCodesStayInsideTheirStringLiteral) {
       // Non-ASCII is written as it is, not escaped.
       {"caf\xC3\xA9 \xE2\x80\xA8", "{\"code\":\"caf\xC3\xA9 \xE2\x80\xA8\",\"verifier\":\"v\"}"},
       // Bytes that are not UTF-8 cannot stop the script from being written.
-      {"a\xFF" "b", "{\"code\":\"a\xEF\xBF\xBD" "b\",\"verifier\":\"v\"}"},
+      {"a\xFF"
+       "b",
+       "{\"code\":\"a\xEF\xBF\xBD"
+       "b\",\"verifier\":\"v\"}"},
   };
   for (const auto& [code, body] : cases) {
     std::string script;
@@ -96,17 +101,18 @@ TEST_F(SignInCallback, RoundTripFromStartToTheExchangeInTheShowingServicePage) {
   handle_sign_in_callback(app, R"(["tavelle-mac://auth?code=abc"])");
 
   EXPECT_EQ(window.calls, (Calls{"show", "focus", "evaluate"}));
-  EXPECT_EQ(window.scripts,
-            Calls{"(async () => {\n"
-                  "  try {\n"
-                  "    const r = await fetch(\"/api/auth/desktop/exchange\", { method: \"POST\", "
-                  "credentials: \"same-origin\", headers: { \"content-type\": \"application/json\" }, "
-                  "body: JSON.stringify({\"code\":\"abc\",\"verifier\":\"" +
-                  verifier +
-                  "\"}) });\n"
-                  "    location.replace(r.ok ? \"/app/forms\" : \"/app/sign-in?error=google\");\n"
-                  "  } catch { location.replace(\"/app/sign-in?error=google\"); }\n"
-                  "})();"});
+  EXPECT_EQ(
+      window.scripts,
+      Calls{"(async () => {\n"
+            "  try {\n"
+            "    const r = await fetch(\"/api/auth/desktop/exchange\", { method: \"POST\", "
+            "credentials: \"same-origin\", headers: { \"content-type\": \"application/json\" }, "
+            "body: JSON.stringify({\"code\":\"abc\",\"verifier\":\"" +
+            verifier +
+            "\"}) });\n"
+            "    location.replace(r.ok ? \"/app/forms\" : \"/app/sign-in?error=google\");\n"
+            "  } catch { location.replace(\"/app/sign-in?error=google\"); }\n"
+            "})();"});
   EXPECT_FALSE(app.state.pending_sign_in.peek());
   EXPECT_FALSE(app.state.pending_script.peek());
   EXPECT_EQ(platform.opened.size(), 1U);  // only the start URL
@@ -150,12 +156,8 @@ TEST_F(SignInCallback, ErrorKinds) {
 
 TEST_F(SignInCallback, CodeIsFormDecodedAndAnEmptyCodeCounts) {
   const std::pair<std::string_view, std::string_view> cases[] = {
-      {"?code=a+b", "a b"},
-      {"?code=a%2Bb", "a+b"},
-      {"?code=", ""},
-      {"?code", ""},
-      {"?state=1&code=x%22y", "x\"y"},
-      {"?code=first&code=second", "second"},
+      {"?code=a+b", "a b"}, {"?code=a%2Bb", "a+b"},          {"?code=", ""},
+      {"?code", ""},        {"?state=1&code=x%22y", "x\"y"}, {"?code=first&code=second", "second"},
   };
   for (const auto& [query, code] : cases) {
     SCOPED_TRACE(query);

@@ -2,15 +2,17 @@
 
 #include <string>
 
+#include "fake_platform.hpp"
 #include "service/service.hpp"
 #include "sign_in/sign_in.hpp"
-#include "fake_platform.hpp"
 #include "url/form_urlencoded.hpp"
 
 namespace tavelle {
 namespace {
 
-std::string origin_prefix() { return service_origin().origin().serialize(); }
+std::string origin_prefix() {
+  return service_origin().origin().serialize();
+}
 
 TEST(StartDesktopSignIn, RecordsThePendingSignInAndOpensTheStartUrl) {
   struct Case {

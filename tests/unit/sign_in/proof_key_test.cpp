@@ -9,16 +9,16 @@ namespace tavelle {
 namespace {
 
 bool is_base64url(std::string_view text) {
-  return text.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_") ==
+  return text.find_first_not_of(
+             "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_") ==
          std::string_view::npos;
 }
 
 TEST(ProofKey, Rfc7636AppendixB) {
   // The 32 octets of the example, their verifier, and its S256 challenge.
-  const std::array<unsigned char, 32> octets = {116, 24,  223, 180, 151, 153, 224, 37,
-                                                79,  250, 96,  125, 216, 173, 187, 186,
-                                                22,  212, 37,  77,  105, 214, 191, 240,
-                                                91,  88,  5,   88,  83,  132, 141, 121};
+  const std::array<unsigned char, 32> octets = {
+      116, 24,  223, 180, 151, 153, 224, 37,  79, 250, 96, 125, 216, 173, 187, 186,
+      22,  212, 37,  77,  105, 214, 191, 240, 91, 88,  5,  88,  83,  132, 141, 121};
   const std::string verifier =
       base64url(std::string_view(reinterpret_cast<const char*>(octets.data()), octets.size()));
   EXPECT_EQ(verifier, "dBjftJeZ4CVP-mB92K27uhbUJU1p1r_wW1gFWFOEjXk");
@@ -28,12 +28,22 @@ TEST(ProofKey, Rfc7636AppendixB) {
 
 TEST(ProofKey, Base64urlRfc4648VectorsUnpadded) {
   const std::pair<std::string_view, std::string_view> cases[] = {
-      {"", ""},          {"f", "Zg"},         {"fo", "Zm8"},        {"foo", "Zm9v"},
-      {"foob", "Zm9vYg"}, {"fooba", "Zm9vYmE"}, {"foobar", "Zm9vYmFy"},
+      {"", ""},
+      {"f", "Zg"},
+      {"fo", "Zm8"},
+      {"foo", "Zm9v"},
+      {"foob", "Zm9vYg"},
+      {"fooba", "Zm9vYmE"},
+      {"foobar", "Zm9vYmFy"},
       // The two characters where base64url differs from base64 ("+/" there).
       {"\xFB\xFF\xBF", "-_-_"},
   };
   for (const auto& [bytes, expected] : cases) EXPECT_EQ(base64url(bytes), expected) << expected;
+
+  // Longer input is encoded as one text, padding only at its end.
+  std::string expected;
+  for (int i = 0; i < 2048; ++i) expected += "enp6";
+  EXPECT_EQ(base64url(std::string(3 * 2048 + 2, 'z')), expected + "eno");
 }
 
 TEST(ProofKey, VerifiersAreFreshAndWellFormed) {
@@ -59,7 +69,7 @@ TEST(NextPath, AcceptsOnlyPlainPathsUnderTheApp) {
       {"/responses/abc-1_2", "/app/responses/abc-1_2"},
       {"/app/forms", "/app/app/forms"},
       {longest, "/app" + longest},  // 200 bytes: the longest accepted
-      {longest + "a", "/app"},       // 201 bytes
+      {longest + "a", "/app"},      // 201 bytes
       {"//evil.com", "/app"},
       {"//a", "/app"},
       {"forms", "/app"},
