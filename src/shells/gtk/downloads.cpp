@@ -59,8 +59,8 @@ void on_finished(WebKitDownload* download, gpointer) {
 }
 
 void on_download_started(WebKitWebContext*, WebKitDownload* download, gpointer finder) {
-  GtkWebWindow* window = static_cast<WindowFinder*>(finder)->window_of(
-      webkit_download_get_web_view(download));
+  GtkWebWindow* window =
+      static_cast<WindowFinder*>(finder)->window_of(webkit_download_get_web_view(download));
   if (window == nullptr) {
     // Nobody to ask where it goes; the engine would pick a name of its own.
     webkit_download_cancel(download);

@@ -20,7 +20,9 @@ WebWindow* GtkPlatform::window(std::string_view label) {
 
 Expected<WebWindow*> GtkPlatform::create_window(WindowSpec spec) {
   if (application_ == nullptr) return Error{"the application has not started"};
-  if (window(spec.label) != nullptr) return Error{"a window labelled \"" + spec.label + "\" exists"};
+  if (window(spec.label) != nullptr) {
+    return Error{"a window labelled \"" + spec.label + "\" exists"};
+  }
   auto& window = *windows_.emplace_back(
       std::make_unique<GtkWebWindow>(application_, web_context(), std::move(spec)));
   install_window_commands(window);
@@ -31,9 +33,13 @@ Expected<WebWindow*> GtkPlatform::create_window(WindowSpec spec) {
   return &window;
 }
 
-void GtkPlatform::open_external(std::string_view url) { open_with_default_handler(url); }
+void GtkPlatform::open_external(std::string_view url) {
+  open_with_default_handler(url);
+}
 
-void GtkPlatform::reveal_file(const std::filesystem::path& path) { show_in_file_manager(path); }
+void GtkPlatform::reveal_file(const std::filesystem::path& path) {
+  show_in_file_manager(path);
+}
 
 void GtkPlatform::save_window_states() {
   std::vector<GtkWebWindow*> live;

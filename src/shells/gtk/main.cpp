@@ -29,7 +29,9 @@ struct Shell {
   bool launched = false;  // the first command line has been seen
 };
 
-Shell& shell_of(gpointer data) { return *static_cast<Shell*>(data); }
+Shell& shell_of(gpointer data) {
+  return *static_cast<Shell*>(data);
+}
 
 // Runs once, in the primary instance, before its first command line.
 void on_startup(GApplication* application, gpointer data) {
@@ -101,7 +103,9 @@ int main(int argc, char** argv) {
   g_signal_connect(application.get(), "command-line", G_CALLBACK(on_command_line), &shell);
   g_signal_connect(application.get(), "activate", G_CALLBACK(on_activate), &shell);
   g_signal_connect(application.get(), "shutdown", G_CALLBACK(on_shutdown), &shell);
-  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) g_unix_signal_add(signal, on_terminate, &shell);
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    g_unix_signal_add(signal, on_terminate, &shell);
+  }
 
   return g_application_run(G_APPLICATION(application.get()), argc, argv);
 }

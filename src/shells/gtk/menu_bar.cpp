@@ -4,11 +4,11 @@
 #include <optional>
 #include <string>
 
+#include "app/application.hpp"
 #include "config/identity.hpp"
 #include "shells/gtk/accelerator.hpp"
 #include "shells/gtk/glib_ptr.hpp"
 #include "shells/gtk/web_window.hpp"
-#include "app/application.hpp"
 
 namespace tavelle::gtk_shell {
 namespace {
@@ -91,8 +91,7 @@ void on_about(GSimpleAction*, GVariant*, gpointer application) {
   const std::string name(config::product_name);
   const std::string version(config::version);
   // Without a logo of its own the dialog shows the default window icon.
-  gtk_show_about_dialog(parent, "program-name", name.c_str(), "version", version.c_str(),
-                        nullptr);
+  gtk_show_about_dialog(parent, "program-name", name.c_str(), "version", version.c_str(), nullptr);
 }
 
 void on_quit(GSimpleAction*, GVariant*, gpointer app) {
@@ -108,19 +107,39 @@ void add_action(GActionMap* map, const char* name, GCallback activate, gpointer 
   g_action_map_add_action(map, G_ACTION(action.get()));
 }
 
-GtkWebWindow& window_of(gpointer window) { return *static_cast<GtkWebWindow*>(window); }
-void on_close_window(GSimpleAction*, GVariant*, gpointer w) { window_of(w).request_close(); }
-void on_undo(GSimpleAction*, GVariant*, gpointer w) { window_of(w).edit(WEBKIT_EDITING_COMMAND_UNDO); }
-void on_redo(GSimpleAction*, GVariant*, gpointer w) { window_of(w).edit(WEBKIT_EDITING_COMMAND_REDO); }
-void on_cut(GSimpleAction*, GVariant*, gpointer w) { window_of(w).edit(WEBKIT_EDITING_COMMAND_CUT); }
-void on_copy(GSimpleAction*, GVariant*, gpointer w) { window_of(w).edit(WEBKIT_EDITING_COMMAND_COPY); }
-void on_paste(GSimpleAction*, GVariant*, gpointer w) { window_of(w).edit(WEBKIT_EDITING_COMMAND_PASTE); }
+GtkWebWindow& window_of(gpointer window) {
+  return *static_cast<GtkWebWindow*>(window);
+}
+void on_close_window(GSimpleAction*, GVariant*, gpointer w) {
+  window_of(w).request_close();
+}
+void on_undo(GSimpleAction*, GVariant*, gpointer w) {
+  window_of(w).edit(WEBKIT_EDITING_COMMAND_UNDO);
+}
+void on_redo(GSimpleAction*, GVariant*, gpointer w) {
+  window_of(w).edit(WEBKIT_EDITING_COMMAND_REDO);
+}
+void on_cut(GSimpleAction*, GVariant*, gpointer w) {
+  window_of(w).edit(WEBKIT_EDITING_COMMAND_CUT);
+}
+void on_copy(GSimpleAction*, GVariant*, gpointer w) {
+  window_of(w).edit(WEBKIT_EDITING_COMMAND_COPY);
+}
+void on_paste(GSimpleAction*, GVariant*, gpointer w) {
+  window_of(w).edit(WEBKIT_EDITING_COMMAND_PASTE);
+}
 void on_select_all(GSimpleAction*, GVariant*, gpointer w) {
   window_of(w).edit(WEBKIT_EDITING_COMMAND_SELECT_ALL);
 }
-void on_full_screen(GSimpleAction*, GVariant*, gpointer w) { window_of(w).toggle_full_screen(); }
-void on_minimize(GSimpleAction*, GVariant*, gpointer w) { window_of(w).minimize(); }
-void on_zoom(GSimpleAction*, GVariant*, gpointer w) { window_of(w).toggle_maximized(); }
+void on_full_screen(GSimpleAction*, GVariant*, gpointer w) {
+  window_of(w).toggle_full_screen();
+}
+void on_minimize(GSimpleAction*, GVariant*, gpointer w) {
+  window_of(w).minimize();
+}
+void on_zoom(GSimpleAction*, GVariant*, gpointer w) {
+  window_of(w).toggle_maximized();
+}
 
 struct WindowCommand {
   const char* name;

@@ -22,10 +22,10 @@ void on_session_bus(GObject*, GAsyncResult* result, gpointer uri) {
   GObjectPtr<GDBusConnection> bus(g_bus_get_finish(result, nullptr));
   if (!bus) return;
   const char* items[] = {file_uri.get(), nullptr};
-  g_dbus_connection_call(bus.get(), "org.freedesktop.FileManager1",
-                         "/org/freedesktop/FileManager1", "org.freedesktop.FileManager1",
-                         "ShowItems", g_variant_new("(^ass)", items, ""), nullptr,
-                         G_DBUS_CALL_FLAGS_NONE, -1, nullptr, on_show_items_answered, nullptr);
+  g_dbus_connection_call(bus.get(), "org.freedesktop.FileManager1", "/org/freedesktop/FileManager1",
+                         "org.freedesktop.FileManager1", "ShowItems",
+                         g_variant_new("(^ass)", items, ""), nullptr, G_DBUS_CALL_FLAGS_NONE, -1,
+                         nullptr, on_show_items_answered, nullptr);
 }
 
 }  // namespace

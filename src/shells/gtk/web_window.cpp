@@ -54,8 +54,7 @@ bool reachable_on_screen(GtkWindow* window, const GdkRectangle& frame) {
 
 }  // namespace
 
-GtkWebWindow::GtkWebWindow(GtkApplication* application, WebKitWebContext* context,
-                           WindowSpec spec)
+GtkWebWindow::GtkWebWindow(GtkApplication* application, WebKitWebContext* context, WindowSpec spec)
     : spec_(std::move(spec)) {
   window_ = GTK_WIDGET(g_object_ref(gtk_application_window_new(application)));
   GtkWindow* window = native_window();
@@ -75,8 +74,8 @@ GtkWebWindow::GtkWebWindow(GtkApplication* application, WebKitWebContext* contex
   // Every window.open() must reach the new-window rule, also one made after an await, which
   // the engine's popup blocker would otherwise swallow without a word.
   webkit_settings_set_javascript_can_open_windows_automatically(settings, TRUE);
-  web_view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
-                                           "settings", settings, nullptr));
+  web_view_ = WEBKIT_WEB_VIEW(
+      g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "settings", settings, nullptr));
   g_object_unref(settings);
   gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(web_view_));
   g_object_ref(web_view_);  // kept past a destroyed window, for the destructor
@@ -122,9 +121,13 @@ void GtkWebWindow::show() {
   present_window(native_window());
 }
 
-void GtkWebWindow::hide() { gtk_widget_hide(window_); }
+void GtkWebWindow::hide() {
+  gtk_widget_hide(window_);
+}
 
-void GtkWebWindow::focus() { present_window(native_window()); }
+void GtkWebWindow::focus() {
+  present_window(native_window());
+}
 
 std::optional<std::string> GtkWebWindow::current_url() const {
   const char* uri = webkit_web_view_get_uri(web_view_);
@@ -137,9 +140,8 @@ void GtkWebWindow::navigate(std::string_view url) {
 }
 
 void GtkWebWindow::evaluate_script(std::string script) {
-  webkit_web_view_evaluate_javascript(web_view_, script.data(),
-                                      static_cast<gssize>(script.size()), nullptr, nullptr,
-                                      nullptr, nullptr, nullptr);
+  webkit_web_view_evaluate_javascript(web_view_, script.data(), static_cast<gssize>(script.size()),
+                                      nullptr, nullptr, nullptr, nullptr, nullptr);
 }
 
 void GtkWebWindow::request_close() {
@@ -159,7 +161,9 @@ void GtkWebWindow::toggle_full_screen() {
   }
 }
 
-void GtkWebWindow::minimize() { gtk_window_iconify(native_window()); }
+void GtkWebWindow::minimize() {
+  gtk_window_iconify(native_window());
+}
 
 void GtkWebWindow::toggle_maximized() {
   if (gtk_window_is_maximized(native_window())) {
@@ -240,8 +244,7 @@ void GtkWebWindow::decide_new_window(WebKitPolicyDecision* decision) {
   webkit_policy_decision_ignore(decision);
 }
 
-GtkWidget* GtkWebWindow::on_create(WebKitWebView*, WebKitNavigationAction* action,
-                                   gpointer self) {
+GtkWidget* GtkWebWindow::on_create(WebKitWebView*, WebKitNavigationAction* action, gpointer self) {
   static_cast<GtkWebWindow*>(self)->refuse_new_window(action);
   return nullptr;
 }
@@ -265,8 +268,7 @@ void GtkWebWindow::decide_response(WebKitPolicyDecision* decision) {
   }
 }
 
-void GtkWebWindow::on_load_changed(WebKitWebView* web_view, WebKitLoadEvent event,
-                                   gpointer self) {
+void GtkWebWindow::on_load_changed(WebKitWebView* web_view, WebKitLoadEvent event, gpointer self) {
   auto& window = *static_cast<GtkWebWindow*>(self);
   LoadPhase phase{};
   if (event == WEBKIT_LOAD_STARTED) {

@@ -1,8 +1,8 @@
 #include "shells/gtk/launch_arguments.hpp"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
+#include <nlohmann/json.hpp>
 #include <string_view>
 #include <vector>
 
@@ -19,8 +19,8 @@ TEST(LaunchArguments, NoUrlsMeansNoNotification) {
 }
 
 TEST(LaunchArguments, EveryUrlInOrderWhateverItsScheme) {
-  const auto payload = payload_of({"tavelle-mac://auth?code=a+b", "--flag",
-                                   "https://example.com/x", "mailto:someone@example.com"});
+  const auto payload = payload_of({"tavelle-mac://auth?code=a+b", "--flag", "https://example.com/x",
+                                   "mailto:someone@example.com"});
   ASSERT_TRUE(payload);
   EXPECT_EQ(nlohmann::json::parse(*payload),
             nlohmann::json({"tavelle-mac://auth?code=a+b", "https://example.com/x",
