@@ -73,7 +73,8 @@ void parse_set(benchmark::State& state, const UrlSet* set) {
   const auto count = static_cast<double>(set->entries.size());
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * set->entries.size()));
   state.counters["urls"] = count;
-  state.counters["failed"] = static_cast<double>(failures) / static_cast<double>(state.iterations());
+  state.counters["failed"] =
+      static_cast<double>(failures) / static_cast<double>(state.iterations());
   // Seconds per URL (shown with an SI prefix, e.g. "95n" for 95 ns).
   state.counters["time_per_url"] = benchmark::Counter(
       count, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);

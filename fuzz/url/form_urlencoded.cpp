@@ -1,11 +1,12 @@
 // Parse a query, serialise the pairs, parse again: the pairs must come back unchanged, and the
 // serialisation must be stable.
+#include "url/form_urlencoded.hpp"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
-#include "url/form_urlencoded.hpp"
 #include "url/percent_encoding.hpp"
 #include "url/unicode.hpp"
 

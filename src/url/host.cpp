@@ -20,8 +20,23 @@ constexpr int kEof = -1;
 // A forbidden host code point of the URL Standard (all ASCII).
 constexpr bool is_forbidden_host_byte(unsigned char b) noexcept {
   switch (b) {
-    case 0x00: case '\t': case '\n': case '\r': case ' ': case '#': case '/': case ':':
-    case '<': case '>': case '?': case '@': case '[': case '\\': case ']': case '^': case '|':
+    case 0x00:
+    case '\t':
+    case '\n':
+    case '\r':
+    case ' ':
+    case '#':
+    case '/':
+    case ':':
+    case '<':
+    case '>':
+    case '?':
+    case '@':
+    case '[':
+    case '\\':
+    case ']':
+    case '^':
+    case '|':
       return true;
     default:
       return false;
@@ -35,7 +50,8 @@ constexpr bool is_forbidden_domain_byte(unsigned char b) noexcept {
 
 constexpr std::array<bool, 256> make_forbidden_domain_table() noexcept {
   std::array<bool, 256> table{};
-  for (unsigned b = 0; b < 256; ++b) table[b] = is_forbidden_domain_byte(static_cast<unsigned char>(b));
+  for (unsigned b = 0; b < 256; ++b)
+    table[b] = is_forbidden_domain_byte(static_cast<unsigned char>(b));
   return table;
 }
 constexpr auto kForbiddenDomain = make_forbidden_domain_table();
@@ -227,7 +243,8 @@ std::optional<Ipv6> parse_ipv6(std::string_view input) noexcept {
           if (ipv4_piece > 255) return std::nullopt;
           ++pointer;
         }
-        address[piece_index] = static_cast<std::uint16_t>(address[piece_index] * 0x100 + ipv4_piece);
+        address[piece_index] =
+            static_cast<std::uint16_t>(address[piece_index] * 0x100 + ipv4_piece);
         ++numbers_seen;
         if (numbers_seen == 2 || numbers_seen == 4) ++piece_index;
       }

@@ -44,8 +44,9 @@ enum class State : std::uint8_t {
 
 constexpr int kEof = -1;
 
-// Inputs whose href could outgrow the 32-bit offsets (each byte may become "%XX").
-constexpr std::size_t kMaxInput = (UINT32_MAX - 64) / 4;
+// The offsets of a Url are 32 bits. An ill-formed byte becomes "%EF%BF%BD" and IDNA can map one
+// code point to many, so inputs are held well below that; the href is checked again at the end.
+constexpr std::size_t kMaxInput = UINT32_MAX / 16;
 
 constexpr bool is_scheme_byte(unsigned char b) noexcept {
   return is_ascii_alpha(b) || is_ascii_digit(b) || b == '+' || b == '-' || b == '.';
@@ -76,9 +77,8 @@ constexpr auto kOpaquePathStop = byte_table([](unsigned char b) {
          detail::in_set(b, detail::set_bit(EncodeSet::c0_control));
 });
 // The bytes that end the authority state's scan.
-constexpr auto kAuthorityStopSpecial = byte_table([](unsigned char b) {
-  return b == '@' || b == '/' || b == '?' || b == '#' || b == '\\';
-});
+constexpr auto kAuthorityStopSpecial = byte_table(
+    [](unsigned char b) { return b == '@' || b == '/' || b == '?' || b == '#' || b == '\\'; });
 constexpr auto kAuthorityStop =
     byte_table([](unsigned char b) { return b == '@' || b == '/' || b == '?' || b == '#'; });
 // The bytes the host state looks at: its delimiters and the brackets around an IPv6 address.
@@ -87,11 +87,19 @@ constexpr auto kHostStop = byte_table([](unsigned char b) {
 });
 
 // Copies bytes from in[p] while `stop` allows, and returns where it stopped.
+// Copying while scanning saves a second pass; the rest of the input fits unescaped.
 inline std::size_t copy_run(detail::Buffer& out, std::string_view in, std::size_t p,
                             const std::array<bool, 256>& stop) {
+  const std::size_t start = out.size();
+  out.reserve(start + in.size() - p);
+  char* dest = out.data() + start;
   std::size_t end = p;
-  while (end < in.size() && !stop[static_cast<unsigned char>(in[end])]) ++end;
-  out.append(in.data() + p, end - p);
+  for (; end < in.size(); ++end) {
+    const char ch = in[end];
+    if (stop[static_cast<unsigned char>(ch)]) break;
+    *dest++ = ch;
+  }
+  out.resize(start + (end - p));
   return end;
 }
 
@@ -147,7 +155,9 @@ constexpr bool is_dot(std::string_view s) noexcept {
 }
 
 // A single-dot URL path segment: "." or "%2e", in any case.
-constexpr bool is_single_dot_segment(std::string_view s) noexcept { return is_dot(s); }
+constexpr bool is_single_dot_segment(std::string_view s) noexcept {
+  return is_dot(s);
+}
 
 // A double-dot URL path segment: "..", ".%2e", "%2e." or "%2e%2e", in any case.
 constexpr bool is_double_dot_segment(std::string_view s) noexcept {
@@ -249,7 +259,8 @@ void Parser::write_scheme(std::string_view scheme) {
   const std::size_t at = out_.size();
   out_.resize(at + scheme.size());
   char* lower = out_.data() + at;
-  for (const char ch : scheme) *lower++ = static_cast<char>(detail::to_ascii_lower(static_cast<unsigned char>(ch)));
+  for (const char ch : scheme)
+    *lower++ = static_cast<char>(detail::to_ascii_lower(static_cast<unsigned char>(ch)));
   const SchemeInfo info = classify_scheme(std::string_view(out_.data() + at, scheme.size()));
   url_.special_ = info.special;
   file_ = info.file;
@@ -329,6 +340,7 @@ void Parser::finish_credentials() {
 }
 
 ParseResult Parser::finish() {
+  if (out_.size() >= UINT32_MAX - 2) return ParseError::too_long;
   begin_path();
   // The URL serializer's step for a URL without host whose path starts with an empty segment:
   // "/." keeps "//" from reading as an authority when the href is parsed again.
@@ -423,8 +435,8 @@ ParseResult Parser::run() {
         }
         if (base_->opaque_path_) {
           // 2. Only a fragment can follow a base with an opaque path.
-          const auto end = base_->fragment_start_ != Url::npos ? base_->fragment_start_
-                                                               : base_->buffer_.size();
+          const auto end =
+              base_->fragment_start_ != Url::npos ? base_->fragment_start_ : base_->buffer_.size();
           out_.append(base_->buffer_.data(), end);
           url_.scheme_end_ = base_->scheme_end_;
           url_.username_end_ = url_.host_start_ = url_.host_end_ = base_->scheme_end_ + 1;

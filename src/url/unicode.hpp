@@ -8,7 +8,9 @@
 
 namespace url::detail {
 
-constexpr bool is_ascii_digit(unsigned char b) noexcept { return b >= '0' && b <= '9'; }
+constexpr bool is_ascii_digit(unsigned char b) noexcept {
+  return b >= '0' && b <= '9';
+}
 constexpr bool is_ascii_alpha(unsigned char b) noexcept {
   return (b | 0x20) >= 'a' && (b | 0x20) <= 'z';
 }

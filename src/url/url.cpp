@@ -36,7 +36,9 @@ std::optional<std::uint16_t> default_port(std::string_view scheme) noexcept {
   return special ? special->port : std::nullopt;
 }
 
-bool is_special_scheme(std::string_view scheme) noexcept { return find_special(scheme) != nullptr; }
+bool is_special_scheme(std::string_view scheme) noexcept {
+  return find_special(scheme) != nullptr;
+}
 
 std::string_view describe(ParseError error) noexcept {
   switch (error) {
@@ -64,7 +66,9 @@ std::uint32_t Url::path_end() const noexcept {
   return static_cast<std::uint32_t>(buffer_.size());
 }
 
-std::string_view Url::scheme() const noexcept { return slice(0, scheme_end_); }
+std::string_view Url::scheme() const noexcept {
+  return slice(0, scheme_end_);
+}
 
 std::string_view Url::protocol() const noexcept {
   return buffer_.empty() ? std::string_view() : slice(0, scheme_end_ + 1);
@@ -80,7 +84,9 @@ std::string_view Url::password() const noexcept {
                                          : std::string_view();
 }
 
-std::string_view Url::host() const noexcept { return slice(host_start_, host_end_); }
+std::string_view Url::host() const noexcept {
+  return slice(host_start_, host_end_);
+}
 
 std::string_view Url::host_and_port() const noexcept {
   if (!has_host()) return {};
@@ -91,7 +97,9 @@ std::string_view Url::port_text() const noexcept {
   return port_ ? slice(host_end_ + 1, path_start_) : std::string_view();
 }
 
-std::string_view Url::path() const noexcept { return slice(path_start_, path_end()); }
+std::string_view Url::path() const noexcept {
+  return slice(path_start_, path_end());
+}
 
 std::optional<std::string_view> Url::query() const noexcept {
   if (query_start_ == npos) return std::nullopt;
@@ -104,7 +112,9 @@ std::optional<std::string_view> Url::fragment() const noexcept {
   return slice(fragment_start_ + 1, static_cast<std::uint32_t>(buffer_.size()));
 }
 
-bool Url::is_special() const noexcept { return special_; }
+bool Url::is_special() const noexcept {
+  return special_;
+}
 
 std::string_view Url::search() const noexcept {
   const auto q = query();

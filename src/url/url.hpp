@@ -19,7 +19,7 @@ enum class ParseError : std::uint8_t {
   invalid_host,  // domain-to-ASCII failed, forbidden code point, bad IPv4 or IPv6
   invalid_port,
   invalid_credentials,  // credentials where the URL cannot have them
-  too_long,  // the URL would not fit the offsets a Url keeps (4 GiB)
+  too_long,             // the URL would not fit the offsets a Url keeps (4 GiB)
 };
 
 // A short English description of the error, for messages.
@@ -63,11 +63,11 @@ class Url {
   bool is_special() const noexcept;
 
   // The accessors of the URL Standard's API, as the conformance data names them.
-  std::string_view protocol() const noexcept;  // scheme + ":"
+  std::string_view protocol() const noexcept;       // scheme + ":"
   std::string_view host_and_port() const noexcept;  // "host": hostname [":" port]
-  std::string_view port_text() const noexcept;       // "port": "" or decimal
-  std::string_view search() const noexcept;          // "" or "?" + non-empty query
-  std::string_view hash() const noexcept;            // "" or "#" + non-empty fragment
+  std::string_view port_text() const noexcept;      // "port": "" or decimal
+  std::string_view search() const noexcept;         // "" or "?" + non-empty query
+  std::string_view hash() const noexcept;           // "" or "#" + non-empty fragment
 
   Origin origin() const;
 
@@ -84,12 +84,12 @@ class Url {
   //   ["?" query] ["#" fragment]
   // Without a host, username_end_, host_start_ and host_end_ all sit just after the ":".
   std::string buffer_;
-  std::uint32_t scheme_end_ = 0;      // position of ":"
-  std::uint32_t username_end_ = 0;    // ":" before the password, "@", or the host's start
-  std::uint32_t host_start_ = 0;      // after "@" when there are credentials
-  std::uint32_t host_end_ = 0;        // ":" before the port, or the path's start
-  std::uint32_t path_start_ = 0;      // after the port text, and after "/." when present
-  std::uint32_t query_start_ = npos;  // position of "?", or npos without a query
+  std::uint32_t scheme_end_ = 0;         // position of ":"
+  std::uint32_t username_end_ = 0;       // ":" before the password, "@", or the host's start
+  std::uint32_t host_start_ = 0;         // after "@" when there are credentials
+  std::uint32_t host_end_ = 0;           // ":" before the port, or the path's start
+  std::uint32_t path_start_ = 0;         // after the port text, and after "/." when present
+  std::uint32_t query_start_ = npos;     // position of "?", or npos without a query
   std::uint32_t fragment_start_ = npos;  // position of "#", or npos without a fragment
   std::optional<std::uint16_t> port_;
   HostKind host_kind_ = HostKind::none;
@@ -104,7 +104,7 @@ bool is_special_scheme(std::string_view scheme) noexcept;
 // The result of parsing: a URL or the reason for failure.
 class ParseResult {
  public:
-  ParseResult(Url url) : url_(std::move(url)) {}  // NOLINT: implicit on purpose
+  ParseResult(Url url) : url_(std::move(url)) {}    // NOLINT: implicit on purpose
   ParseResult(ParseError error) : error_(error) {}  // NOLINT
   explicit operator bool() const noexcept { return url_.has_value(); }
   bool has_value() const noexcept { return url_.has_value(); }

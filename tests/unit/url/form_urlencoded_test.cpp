@@ -1,7 +1,7 @@
 // application/x-www-form-urlencoded: parsing queries into pairs and serialising pairs.
-#include <gtest/gtest.h>
-
 #include "url/form_urlencoded.hpp"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -40,12 +40,12 @@ TEST(FormUrlencodedParse, ReadsInvalidUtf8AsReplacementCharacters) {
     std::string expected_value;
   } cases[] = {
       {"v=%FF", fffd},
-      {"v=a%C3", "a" + fffd},                 // truncated at the end
-      {"v=%E2%82x", fffd + "x"},              // truncated, then ASCII
-      {"v=%F0%80%80", fffd + fffd + fffd},    // overlong: each byte on its own
-      {"v=%ED%A0%80", fffd + fffd + fffd},    // a surrogate
-      {"v=\xFF", fffd},                       // raw, not escaped
-      {"v=%F0%9F%92%A9", "\xF0\x9F\x92\xA9"}, // well-formed four bytes stay
+      {"v=a%C3", "a" + fffd},                  // truncated at the end
+      {"v=%E2%82x", fffd + "x"},               // truncated, then ASCII
+      {"v=%F0%80%80", fffd + fffd + fffd},     // overlong: each byte on its own
+      {"v=%ED%A0%80", fffd + fffd + fffd},     // a surrogate
+      {"v=\xFF", fffd},                        // raw, not escaped
+      {"v=%F0%9F%92%A9", "\xF0\x9F\x92\xA9"},  // well-formed four bytes stay
   };
   for (const auto& c : cases) {
     const auto pairs = form_urlencoded_parse(c.input);
@@ -61,19 +61,15 @@ TEST(FormUrlencodedSerialize, EscapesAllButTheUnreservedFew) {
   // Only ASCII alphanumerics and *-._ stay; "~", "!", "'", "(", ")" are escaped here, unlike in
   // other parts of a URL.
   EXPECT_EQ(form_urlencoded_serialize({{"k", "*-._~!'()/?#"}}), "k=*-._%7E%21%27%28%29%2F%3F%23");
-  EXPECT_EQ(form_urlencoded_serialize({{"\xC3\xA9", "\xF0\x9F\x92\xA9"}}),
-            "%C3%A9=%F0%9F%92%A9");
+  EXPECT_EQ(form_urlencoded_serialize({{"\xC3\xA9", "\xF0\x9F\x92\xA9"}}), "%C3%A9=%F0%9F%92%A9");
   // Ill-formed UTF-8 is serialised as U+FFFD.
   EXPECT_EQ(form_urlencoded_serialize({{"k", "\xFF"}}), "k=%EF%BF%BD");
 }
 
 TEST(FormUrlencoded, SerialisedPairsParseBackUnchanged) {
   const NameValueList pairs = {
-      {"next", "/app/forms?x=1&y=2#z"},
-      {"a b+c", "100% sure"},
-      {"", "="},
-      {"\xC3\xA9t\xC3\xA9", "\xE2\x82\xAC 5"},
-      {"client", "desktop"},
+      {"next", "/app/forms?x=1&y=2#z"},        {"a b+c", "100% sure"}, {"", "="},
+      {"\xC3\xA9t\xC3\xA9", "\xE2\x82\xAC 5"}, {"client", "desktop"},
   };
   EXPECT_EQ(form_urlencoded_parse(form_urlencoded_serialize(pairs)), pairs);
 }

@@ -1,9 +1,9 @@
 // The percent-encode sets and percent-encoding and -decoding.
+#include "url/percent_encoding.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "url/percent_encoding.hpp"
 
 namespace {
 
@@ -43,7 +43,10 @@ TEST(EncodeSets, HoldExactlyThePrintableBytesTheUrlStandardLists) {
 
 TEST(PercentEncode, EncodesUtf8BytesAndReplacesIllFormedSequences) {
   EXPECT_EQ(url::percent_encode("a b\xC3\xA9", EncodeSet::path), "a%20b%C3%A9");
-  EXPECT_EQ(url::percent_encode("a\xFF" "b", EncodeSet::path), "a%EF%BF%BDb");
+  EXPECT_EQ(url::percent_encode("a\xFF"
+                                "b",
+                                EncodeSet::path),
+            "a%EF%BF%BDb");
   EXPECT_EQ(url::percent_encode("\xE2\x82", EncodeSet::c0_control), "%EF%BF%BD");
   // A space is "+" only where the set would escape it.
   EXPECT_EQ(url::percent_encode("a b", EncodeSet::form_urlencoded, true), "a+b");
@@ -58,9 +61,8 @@ TEST(PercentDecode, DecodesOnlyCompleteEscapes) {
     const char* input;
     const char* expected;
   } cases[] = {
-      {"%41%62c", "Abc"}, {"%c3%A9", "\xC3\xA9"}, {"%", "%"},
-      {"%4", "%4"},       {"%zz%4g", "%zz%4g"},     {"%%41", "%A"},
-      {"+", "+"},
+      {"%41%62c", "Abc"},   {"%c3%A9", "\xC3\xA9"}, {"%", "%"}, {"%4", "%4"},
+      {"%zz%4g", "%zz%4g"}, {"%%41", "%A"},         {"+", "+"},
   };
   for (const auto& c : cases) EXPECT_EQ(url::percent_decode(c.input), c.expected) << c.input;
   EXPECT_EQ(url::percent_decode("%00"), std::string(1, '\0'));

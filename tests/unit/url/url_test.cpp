@@ -1,11 +1,11 @@
 // The URL parser's edge cases beyond the conformance data: components as views, serialisations
 // that must read back as themselves, errors, origins and the ownership of the buffer.
+#include "url/url.hpp"
+
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
-
-#include "url/url.hpp"
 
 namespace {
 
@@ -57,8 +57,8 @@ TEST(Url, WritesCredentialsOnlyWhenTheyHoldSomething) {
       {"http://:p@h/", "http://:p@h/", "", "p"},
       {"http://:@h/", "http://h/", "", ""},
       {"http://@h/", "http://h/", "", ""},
-      {"http://a@b@h/", "http://a%40b@h/", "a%40b", ""},          // a second "@" is data
-      {"http://a:b:c@h/", "http://a:b%3Ac@h/", "a", "b%3Ac"},     // so is a second ":"
+      {"http://a@b@h/", "http://a%40b@h/", "a%40b", ""},       // a second "@" is data
+      {"http://a:b:c@h/", "http://a:b%3Ac@h/", "a", "b%3Ac"},  // so is a second ":"
       {"http://a:b@c:d@h/", "http://a:b%40c%3Ad@h/", "a", "b%40c%3Ad"},
       {"sc://\xC3\xA9:\xFF@h", "sc://%C3%A9:%EF%BF%BD@h", "%C3%A9", "%EF%BF%BD"},
   };
@@ -76,11 +76,11 @@ TEST(Url, DropsTheDefaultPortOfItsScheme) {
     const char* input;
     const char* href;
   } cases[] = {
-      {"http://h:80/", "http://h/"},          {"https://h:0443/", "https://h/"},
-      {"ws://h:443/", "ws://h:443/"},         {"wss://h:443/", "wss://h/"},
-      {"ftp://h:21/", "ftp://h/"},            {"sc://h:80/", "sc://h:80/"},
-      {"http://h:0008/", "http://h:8/"},      {"http://h:65535", "http://h:65535/"},
-      {"http://h:/", "http://h/"},            {"http://h:0/", "http://h:0/"},
+      {"http://h:80/", "http://h/"},     {"https://h:0443/", "https://h/"},
+      {"ws://h:443/", "ws://h:443/"},    {"wss://h:443/", "wss://h/"},
+      {"ftp://h:21/", "ftp://h/"},       {"sc://h:80/", "sc://h:80/"},
+      {"http://h:0008/", "http://h:8/"}, {"http://h:65535", "http://h:65535/"},
+      {"http://h:/", "http://h/"},       {"http://h:0/", "http://h:0/"},
   };
   for (const auto& c : cases) EXPECT_EQ(must_parse(c.input).href(), c.href) << c.input;
   EXPECT_EQ(must_parse("https://h:443/").port(), std::nullopt);
@@ -125,8 +125,8 @@ TEST(Url, ResolvesFileUrlsAroundDriveLetters) {
   } cases[] = {
       {"other", "file:///C:/dir/other"},
       {"..", "file:///C:/"},
-      {"../../..", "file:///C:/"},        // the drive letter is never removed
-      {"/x", "file:///C:/x"},             // an absolute path keeps the base's drive
+      {"../../..", "file:///C:/"},  // the drive letter is never removed
+      {"/x", "file:///C:/x"},       // an absolute path keeps the base's drive
       {"/D:/y", "file:///D:/y"},
       {"D|/y", "file:///D:/y"},
       {"//h/x", "file://h/x"},
@@ -141,7 +141,10 @@ TEST(Url, ResolvesFileUrlsAroundDriveLetters) {
 TEST(Url, RemovesTabsAndNewlinesAndTrimsControls) {
   EXPECT_EQ(must_parse(" \t\x01http://h\t.\ncom/a\rb?c\n#d\x1F ").href(), "http://h.com/ab?c#d");
   // Inside, controls are escaped rather than removed.
-  EXPECT_EQ(must_parse("http://h/a\x01" "b").href(), "http://h/a%01b");
+  EXPECT_EQ(must_parse("http://h/a\x01"
+                       "b")
+                .href(),
+            "http://h/a%01b");
 }
 
 TEST(Url, EscapesIllFormedUtf8AsReplacementCharacters) {
@@ -152,10 +155,12 @@ TEST(Url, EscapesIllFormedUtf8AsReplacementCharacters) {
   } cases[] = {
       {"\xFF", fffd},
       {"\xC3\xA9", "%C3%A9"},
-      {"\xE2\x82", fffd},                  // truncated
-      {"\xE2\x82" "a", fffd + "a"},
-      {"\xF0\x80\x80", fffd + fffd + fffd},  // overlong
-      {"\xED\xA0\x80", fffd + fffd + fffd},  // surrogate
+      {"\xE2\x82", fffd},  // truncated
+      {"\xE2\x82"
+       "a",
+       fffd + "a"},
+      {"\xF0\x80\x80", fffd + fffd + fffd},             // overlong
+      {"\xED\xA0\x80", fffd + fffd + fffd},             // surrogate
       {"\xF4\x90\x80\x80", fffd + fffd + fffd + fffd},  // above U+10FFFF
       {"\xF0\x9F\x92\xA9", "%F0%9F%92%A9"},
   };

@@ -96,8 +96,9 @@ std::string run_url_case(const json& test) {
   const std::string label =
       "parse " + show(input) +
       (test.at("base").is_null() ? "" : " against " + show(test.at("base").get<std::string>()));
-  const auto result = base_failed ? url::ParseResult(url::ParseError::missing_scheme_non_relative_url)
-                                  : url::parse(input, base ? &*base : nullptr);
+  const auto result = base_failed
+                          ? url::ParseResult(url::ParseError::missing_scheme_non_relative_url)
+                          : url::parse(input, base ? &*base : nullptr);
 
   if (test.value("failure", false)) {
     if (result) return label + ": expected failure, got " + show(result->href());
@@ -157,11 +158,14 @@ void run_url_file(const char* file, std::string text) {
   EXPECT_GT(tally.passed, 0);
 }
 
-TEST(WptUrlTestData, EveryCasePasses) { run_url_file("urltestdata.json", read_text("urltestdata.json")); }
+TEST(WptUrlTestData, EveryCasePasses) {
+  run_url_file("urltestdata.json", read_text("urltestdata.json"));
+}
 
 TEST(WptUrlTestData, JavaScriptOnlyCasesPassAfterTheBindingsConversion) {
   int replaced = 0;
-  std::string text = replace_lone_surrogates(read_text("urltestdata-javascript-only.json"), replaced);
+  std::string text =
+      replace_lone_surrogates(read_text("urltestdata-javascript-only.json"), replaced);
   std::cout << "urltestdata-javascript-only.json: " << replaced
             << " lone surrogates read as U+FFFD\n";
   run_url_file("urltestdata-javascript-only.json", std::move(text));
