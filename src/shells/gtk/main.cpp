@@ -59,7 +59,9 @@ int on_command_line(GApplication*, GApplicationCommandLine* command_line, gpoint
   const bool again = shell.launched;
   shell.launched = true;
   if (payload) {
-    tavelle::handle_sign_in_callback(shell.app, *payload);
+    tavelle::App& app = shell.app;
+    shell.platform.when_first_pages_done(
+        [&app, payload = *payload] { tavelle::handle_sign_in_callback(app, payload); });
   } else if (again) {
     // Opening the application while it runs brings its window back.
     tavelle::handle_run_event(shell.app, tavelle::RunEvent::reopen);

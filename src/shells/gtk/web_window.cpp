@@ -278,9 +278,14 @@ void GtkWebWindow::on_load_changed(WebKitWebView* web_view, WebKitLoadEvent even
   } else {
     return;
   }
-  if (!window.spec_.on_page_load) return;
-  const char* uri = webkit_web_view_get_uri(web_view);
-  window.spec_.on_page_load(window, PageLoad{uri != nullptr ? uri : "", phase});
+  if (window.spec_.on_page_load) {
+    const char* uri = webkit_web_view_get_uri(web_view);
+    window.spec_.on_page_load(window, PageLoad{uri != nullptr ? uri : "", phase});
+  }
+  if (phase == LoadPhase::finished && !window.first_page_done_) {
+    window.first_page_done_ = true;
+    if (auto callback = std::exchange(window.first_page_callback_, nullptr)) callback();
+  }
 }
 
 gboolean GtkWebWindow::on_load_failed(WebKitWebView*, WebKitLoadEvent, gchar*, GError* error,

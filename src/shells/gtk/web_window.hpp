@@ -4,6 +4,7 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -33,6 +34,12 @@ class GtkWebWindow final : public WebWindow {
   WebKitWebView* web_view() const noexcept { return web_view_; }
   // True once the window has been destroyed: a close that the application let through.
   bool closed() const noexcept { return closed_; }
+  // True once the web view has finished loading its first page, or given up on it.
+  bool first_page_done() const noexcept { return first_page_done_; }
+  // Called once, when the first page is done.
+  void on_first_page_done(std::function<void()> callback) {
+    first_page_callback_ = std::move(callback);
+  }
 
   // Commands of the menu bar on this window.
   void request_close();
@@ -83,6 +90,8 @@ class GtkWebWindow final : public WebWindow {
   std::optional<Geometry> normal_;
   guint capture_source_ = 0;
   bool closed_ = false;
+  bool first_page_done_ = false;
+  std::function<void()> first_page_callback_;
 };
 
 }  // namespace tavelle::gtk_shell
