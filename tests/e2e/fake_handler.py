@@ -72,9 +72,10 @@ def main():
             continue
         append(args.log, {"role": "browser-redirect", "url": location or "", "status": status})
         if location:
-            result = subprocess.run(["gio", "open", location], capture_output=True, text=True, timeout=30)
-            append(args.log, {"role": "browser-callback", "url": location, "rc": result.returncode,
-                              "stderr": result.stderr[-500:]})
+            # An app started by this inherits the output: never a pipe that would be waited on.
+            result = subprocess.run(["gio", "open", location], stdout=subprocess.DEVNULL,
+                                    stderr=subprocess.DEVNULL, timeout=30)
+            append(args.log, {"role": "browser-callback", "url": location, "rc": result.returncode})
     return 0
 
 

@@ -223,7 +223,7 @@ class World:
         for proc in self.apps + list(self.procs.values()):
             with contextlib.suppress(subprocess.TimeoutExpired):
                 proc.wait(timeout=5)
-        if self.failed:
+        if self.failed or os.environ.get("TAVELLE_E2E_KEEP") == "1":
             self.save_artifacts()
         return False
 
@@ -243,13 +243,13 @@ class World:
         d = self.dir
         self.ca = os.path.join(d, "ca.pem")
         self.cert = os.path.join(d, "server.pem")
-        self.key = os.path.join(d, "server.key")
+        self.server_key = os.path.join(d, "server.key")
         curve = ["-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes"]
         run(["openssl", "req", "-x509", *curve, "-keyout", os.path.join(d, "ca.key"), "-out", self.ca,
              "-days", "2", "-subj", "/CN=Tavelle end-to-end test CA",
              "-addext", "basicConstraints=critical,CA:TRUE",
              "-addext", "keyUsage=critical,keyCertSign,cRLSign"])
-        run(["openssl", "req", *curve, "-keyout", self.key, "-out", os.path.join(d, "server.csr"),
+        run(["openssl", "req", *curve, "-keyout", self.server_key, "-out", os.path.join(d, "server.csr"),
              "-subj", "/CN=" + SERVICE_HOST])
         ext = os.path.join(d, "server.ext")
         with open(ext, "w") as f:
@@ -388,7 +388,7 @@ class World:
         check("service" not in self.procs or self.procs["service"].poll() is not None, "service already up")
         err = open(os.path.join(self.dir, "service.stderr"), "a")
         proc = subprocess.Popen([sys.executable, os.path.join(HERE, "service.py"), "--cert", self.cert,
-                                 "--key", self.key, "--log", self.service_log, "--control", self.control_file],
+                                 "--key", self.server_key, "--log", self.service_log, "--control", self.control_file],
                                 stdout=subprocess.PIPE, stderr=err, text=True, env=self.env)
         self.procs["service"] = proc
         line = read_line_with_timeout(proc.stdout, 20)
@@ -462,18 +462,26 @@ class World:
         conn.close()
         return response.status, data
 
-    def steer(self, command, timeout=30):
-        """Hands a command to the page in the window; returns the page's acknowledgement."""
+    def steer(self, command, timeout=30, at=None):
+        """Hands a command to the page in the window; returns the page's acknowledgement.
+
+        Only the page at `at` may take it (by default the page that last reported its load), so a
+        page that is on its way out never swallows a command meant for its successor."""
         deadline = time.monotonic() + timeout
         while True:
+            target = at
+            if target is None:
+                latest = self.loaded(host=None)
+                target = latest[-1][0] if latest else None
             since = time.monotonic()
-            status, data = self._https("POST", "/__e2e/push", json.dumps(command))
+            status, data = self._https("POST", "/__e2e/push", json.dumps(dict(command, at=target)))
             check(status == 200, f"steering push answered {status}")
             command_id = json.loads(data)["id"]
             try:
                 return wait_until(lambda: self._ack(command_id, since), min(10, max(1, deadline - time.monotonic())),
-                                  f"the page to take {command}")
+                                  f"the page {target} to take {command}")
             except Failure:
+                self._https("POST", "/__e2e/drop", json.dumps({"id": command_id}))
                 if time.monotonic() >= deadline:
                     raise
 
@@ -526,7 +534,9 @@ class World:
 
     def gio_open(self, uri):
         """Opens a URI through the desktop's default handler, as a browser or the user would."""
-        return run(["gio", "open", uri], env=self.env, check=False)
+        # The app it may start inherits the output: give it a file, never a pipe that we wait on.
+        with open(os.path.join(self.dir, "gio-open.log"), "a") as out:
+            return subprocess.run(["gio", "open", uri], env=self.env, stdout=out, stderr=out, timeout=60)
 
     def menu_activate(self, label):
         """Activates a menu item by its label through the menu and actions that the app exports on
@@ -624,7 +634,12 @@ class World:
         win = self.window_info(win["id"]) or win
         if x is None:
             x, y = win["width"] // 2, win["height"] // 2
-        self.x(["xdotool", "mousemove", "--sync", str(win["x"] + x), str(win["y"] + y)])
+        # Arrive with a motion, as a hand would: a click where the pointer already rested over a
+        # page that loaded under it can sit unhandled in the engine for many seconds.
+        ax, ay = win["x"] + x, win["y"] + y
+        self.x(["xdotool", "mousemove", str(ax + 9), str(ay + 7)])
+        time.sleep(0.05)
+        self.x(["xdotool", "mousemove", str(ax), str(ay)])
         time.sleep(0.1)
         self.x(["xdotool", "click", "1"])
 

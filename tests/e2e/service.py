@@ -58,17 +58,24 @@ class Steering:
             self._cond.notify_all()
             return command["id"]
 
-    def pop(self, wait, gone):
+    def pop(self, wait, gone, page):
         # `gone` tells when the asking page has dropped its request (it navigated away), so a
-        # command is never handed to a page that can no longer act on it.
+        # command is never handed to a page that can no longer act on it; `page` is the asking
+        # page's address, matched against the command's "at" when it names one.
         deadline = time.monotonic() + wait
         with self._cond:
-            while not self._queue:
+            while True:
+                for i, command in enumerate(self._queue):
+                    if command.get("at") in (None, page):
+                        return self._queue.pop(i)
                 left = deadline - time.monotonic()
                 if left <= 0 or gone():
                     return None
                 self._cond.wait(min(left, 0.2))
-            return self._queue.pop(0)
+
+    def drop(self, command_id):
+        with self._cond:
+            self._queue = [c for c in self._queue if c["id"] != command_id]
 
 
 # The driver every page carries: report the load, then wait for commands.
@@ -100,8 +107,9 @@ DRIVER = r"""
       const ack = "/__e2e/ack?id=" + cmd.id + "&u=" + here();
       if (cmd.action === "go") {
         await fetch(ack, { cache: "no-store" }).catch(() => {});
-        // Keep listening: a navigation the app refuses leaves this page in place.
+        // Listen again after a while: a navigation the app refuses leaves this page in place.
         location.href = cmd.url;
+        await new Promise((ok) => setTimeout(ok, 2000));
         continue;
       }
       if (cmd.action === "report") {
@@ -132,6 +140,11 @@ def page(title, body, driver=True):
         f"{DRIVER if driver else ''}</body></html>"
     )
     return text.encode("utf-8")
+
+
+def script_literal(value):
+    """A JS string literal that is safe inside a <script> element."""
+    return json.dumps(value).replace("</", "<\\/")
 
 
 def s256(verifier):
@@ -241,9 +254,11 @@ class Handler(BaseHTTPRequestHandler):
         self._dispatch(self._read_body())
 
     def _dispatch(self, body):
+        # Stamped on arrival: a long-poll logged when it ends still sorts where it began.
+        arrived = {"t": time.time(), "mono": time.monotonic()}
         url = urllib.parse.urlsplit(self.path)
         query = dict(urllib.parse.parse_qsl(url.query, keep_blank_values=True))
-        extra = {}
+        extra = dict(arrived)
         try:
             handler = self._route(url.path)
             handler(url, query, body, extra)
@@ -270,7 +285,7 @@ class Handler(BaseHTTPRequestHandler):
     def _internal(self, url, query, body, extra):
         name = url.path[len("/__e2e/"):]
         if name == "steer":
-            command = self.server.steering.pop(wait=8, gone=self._client_gone)
+            command = self.server.steering.pop(wait=8, gone=self._client_gone, page=query.get("u"))
             if command is None:
                 self._send(204)
             else:
@@ -281,6 +296,9 @@ class Handler(BaseHTTPRequestHandler):
             command = json.loads(body or b"{}")
             extra["id"] = self.server.steering.push(command)
             self._send(200, json.dumps({"id": extra["id"]}).encode(), "application/json")
+        elif name == "drop":
+            self.server.steering.drop(json.loads(body or b"{}").get("id"))
+            self._send(204)
         else:  # loaded, ack: the log entry is the point
             self._send(204)
 
@@ -315,17 +333,18 @@ class Handler(BaseHTTPRequestHandler):
             self._send(200, page("frames", f"<h1>frames</h1>{frames}"))
         elif name == "twin":
             # One click starts two downloads that suggest the same name, both in flight at once.
-            a = json.dumps(query.get("a", "/files/twin.txt?delay=1500&body=first"))
-            b = json.dumps(query.get("b", "/files/twin.txt?delay=1500&body=second"))
+            # Each runs in its own frame: two downloads in one frame would cancel each other.
+            disposition = 'attachment; filename="twin.txt"'
+            urls = [f"/files/twin?delay=1500&body={body}&disposition=" + urllib.parse.quote(disposition)
+                    for body in ("first", "second")]
             script = (
-                "function twin(){for (const h of [" + html.escape(a) + "," + html.escape(b) + "]){"
-                "const l=document.createElement('a');l.href=h;l.download='twin.txt';"
-                "document.body.appendChild(l);l.click();}}"
+                "function twin(){for (const h of " + script_literal(urls) + "){"
+                "const f=document.createElement('iframe');f.src=h;document.body.appendChild(f);}}"
             )
             self._send(200, page("twin", f"<button id=t class=target onclick=twin()>twin</button><script>{script}</script>"))
         elif name == "navigate":
             # Moves itself after load, as a service page that sends the window elsewhere.
-            to = json.dumps(query.get("to", "/app"))
+            to = script_literal(query.get("to", "/app"))
             self._send(200, page("navigate", f"<script>addEventListener('load',()=>setTimeout(()=>{{location.href={to}}},50))</script>"))
         else:
             self._send(404, page("missing", "<h1>missing</h1>"))

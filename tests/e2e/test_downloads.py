@@ -87,6 +87,9 @@ def two_downloads_of_one_name_at_once(world):
     names = {"twin.txt", "twin 2.txt"}
     wait_until(lambda: names <= set(os.listdir(world.downloads)) and len(world.revealed(since)) >= 2, 60,
                f"both of {sorted(names)}; folder holds {sorted(os.listdir(world.downloads))}", interval=0.25)
+    fetched = world.requests(since, prefix="/files/twin?")
+    check(len(fetched) == 2 and abs(fetched[0]["mono"] - fetched[1]["mono"]) < 1.0,
+          "the two downloads were not in flight together")
     contents = set()
     for name in names:
         with open(os.path.join(world.downloads, name)) as f:

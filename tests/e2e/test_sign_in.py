@@ -100,8 +100,9 @@ def code_without_pending_sign_in(world):
     show(world, SERVICE + "/app")
     since = time.monotonic()
     result = world.gio_open("tavelle-mac://auth?code=stray")
-    check(result.returncode == 0, f"gio open failed: {result.stderr}")
+    check(result.returncode == 0, f"gio open failed with {result.returncode}")
     world.wait_request(since=since, path="/app/sign-in?error=google", timeout=60)
+    world.wait_loaded(SERVICE + "/app/sign-in?error=google", since)
     time.sleep(1)
     check(not world.requests(since, path="/api/auth/desktop/exchange"), "an exchange was posted")
     harness.expect_one_window(world)
@@ -125,6 +126,7 @@ def code_of_an_earlier_sign_in_is_refused(world):
     post = expect_exchange(world, since, None)
     check(post.get("verdict") == "challenge-mismatch", f"verdict {post.get('verdict')}")
     world.wait_request(since=post["mono"], path="/app/sign-in?error=apple", timeout=60)
+    world.wait_loaded(SERVICE + "/app/sign-in?error=apple", since)
     check(not world.requests(since, path="/app/forms"), "the failed sign-in still went to /app/forms")
 
 
@@ -150,7 +152,7 @@ def callback_starts_the_app(world):
     world.quit_all()
     since = time.monotonic()
     result = world.gio_open("tavelle-mac://auth?code=cold")
-    check(result.returncode == 0, f"gio open failed: {result.stderr}")
+    check(result.returncode == 0, f"gio open failed with {result.returncode}")
     world.wait_request(since=since, path="/app/sign-in?error=google", timeout=120)
     check(not world.requests(since, path="/api/auth/desktop/exchange"), "an exchange was posted")
     world.app_window()
