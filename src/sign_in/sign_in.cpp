@@ -1,13 +1,11 @@
 #include "sign_in/sign_in.hpp"
 
-#include <openssl/evp.h>
-#include <openssl/rand.h>
-
 #include <array>
 #include <nlohmann/json.hpp>
 #include <utility>
 #include <vector>
 
+#include "core/system_services.hpp"
 #include "service/service.hpp"
 
 namespace tavelle {
@@ -36,18 +34,7 @@ bool is_recognised_error(std::string_view kind) {
 }  // namespace
 
 std::string base64url(std::string_view bytes) {
-  // In whole groups of three bytes, so only the last piece can need padding.
-  constexpr std::size_t piece = 3 * 1024;
-  std::string out;
-  out.reserve(4 * ((bytes.size() + 2) / 3));
-  std::array<unsigned char, 4 * piece / 3 + 1> encoded{};
-  for (std::size_t at = 0; at < bytes.size(); at += piece) {
-    const std::string_view part = bytes.substr(at, piece);
-    const int written =
-        EVP_EncodeBlock(encoded.data(), reinterpret_cast<const unsigned char*>(part.data()),
-                        static_cast<int>(part.size()));
-    out.append(reinterpret_cast<const char*>(encoded.data()), static_cast<std::size_t>(written));
-  }
+  std::string out = system_services::base64(bytes);
   while (!out.empty() && out.back() == '=') out.pop_back();
   for (char& c : out) {
     if (c == '+') c = '-';
@@ -60,17 +47,13 @@ std::string make_verifier() {
   std::array<unsigned char, verifier_bytes> random{};
   // Without secure random bytes there is no secret to keep: better no sign-in than a
   // guessable one.
-  if (RAND_bytes(random.data(), static_cast<int>(random.size())) != 1) return {};
+  if (!system_services::random_bytes(random)) return {};
   return base64url(std::string_view(reinterpret_cast<const char*>(random.data()), random.size()));
 }
 
 std::string challenge_for(std::string_view verifier) {
-  std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
-  unsigned int length = 0;
-  if (EVP_Digest(verifier.data(), verifier.size(), digest.data(), &length, EVP_sha256(), nullptr) !=
-      1)
-    return {};
-  return base64url(std::string_view(reinterpret_cast<const char*>(digest.data()), length));
+  const auto digest = system_services::sha256(verifier);
+  return base64url(std::string_view(reinterpret_cast<const char*>(digest.data()), digest.size()));
 }
 
 std::string next_path_for(const std::optional<std::string>& next) {

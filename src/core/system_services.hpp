@@ -1,5 +1,5 @@
-// The system's own crypto, base64 and brotli on macOS, in place of OpenSSL and libbrotli:
-// the macOS side of the few library calls the sign-in and the embedded page make.
+// The platform's vetted crypto, base64 and brotli: OpenSSL and libbrotli on Linux, the
+// system's own libraries on macOS. The sign-in and the embedded page reach them only here.
 #pragma once
 
 #include <array>

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "shells/macos/system_services.hpp"
+#include "core/system_services.hpp"
 
 namespace tavelle::system_services {
 

@@ -1,7 +1,7 @@
-#include "shells/macos/system_services.hpp"
+#include "core/system_services.hpp"
 
 #if !__has_feature(objc_arc)
-#error "The macOS shell is built with ARC (-fobjc-arc)"
+#error "Built with ARC (-fobjc-arc)"
 #endif
 
 #import <CommonCrypto/CommonDigest.h>
@@ -9,8 +9,6 @@
 #import <Security/Security.h>
 
 #include <limits>
-
-#include "shells/macos/ns_string.hpp"
 
 namespace tavelle::system_services {
 
@@ -29,7 +27,10 @@ std::array<unsigned char, 32> sha256(std::string_view data) noexcept {
 
 std::string base64(std::string_view data) {
   NSData* bytes = [NSData dataWithBytes:data.data() length:data.size()];
-  return mac::to_std([bytes base64EncodedStringWithOptions:0]);
+  NSData* text = [[bytes base64EncodedStringWithOptions:0] dataUsingEncoding:NSUTF8StringEncoding
+                                                        allowLossyConversion:NO];
+  if (text == nil) return {};
+  return std::string(static_cast<const char*>(text.bytes), text.length);
 }
 
 }  // namespace tavelle::system_services
