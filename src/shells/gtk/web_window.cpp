@@ -86,6 +86,7 @@ GtkWebWindow::GtkWebWindow(GtkApplication* application, WebKitWebContext* contex
   g_signal_connect(web_view_, "create", G_CALLBACK(on_create), this);
   g_signal_connect(web_view_, "load-changed", G_CALLBACK(on_load_changed), this);
   g_signal_connect(web_view_, "load-failed", G_CALLBACK(on_load_failed), this);
+  g_signal_connect(window_, "key-press-event", G_CALLBACK(on_key_press), this);
   g_signal_connect(window_, "delete-event", G_CALLBACK(on_delete), this);
   g_signal_connect(window_, "configure-event", G_CALLBACK(on_configure), this);
   g_signal_connect(window_, "window-state-event", G_CALLBACK(on_window_state), this);
@@ -293,6 +294,19 @@ gboolean GtkWebWindow::on_load_failed(WebKitWebView*, WebKitLoadEvent, gchar*, G
   // A response turned into a download ends its page load this way; the page stays as it was.
   return g_error_matches(error, WEBKIT_POLICY_ERROR,
                          WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE);
+}
+
+gboolean GtkWebWindow::on_key_press(GtkWidget* widget, GdkEventKey* event, gpointer) {
+  // The page sees a key before the menu's shortcuts do, as on the Mac: a page that handles
+  // Ctrl+Z itself keeps it, and Copy does not run twice. What the page leaves, the web view
+  // hands back and it arrives here again, when it goes on to the shortcuts.
+  auto* window = GTK_WINDOW(widget);
+  if (gtk_window_propagate_key_event(window, event)) return TRUE;
+  if (gtk_window_activate_key(window, event)) return TRUE;
+  // The window's own key bindings; done here, as the default handler would hand the key to
+  // the page a second time.
+  gtk_bindings_activate_event(G_OBJECT(window), event);
+  return TRUE;
 }
 
 gboolean GtkWebWindow::on_delete(GtkWidget*, GdkEvent*, gpointer self) {
