@@ -2,7 +2,7 @@
 // and opaque hosts, with their parsers and serializers.
 #include "url/host.hpp"
 
-#include <unicode/uidna.h>
+#include "url/icu_uts46.hpp"
 
 #include <array>
 #include <cstdint>
