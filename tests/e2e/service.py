@@ -133,10 +133,11 @@ STYLE = """
 """
 
 
-def page(title, body, driver=True):
+def page(title, body, driver=True, colour=None):
+    style = STYLE + (f"<style>html, body {{ background: {colour}; }}</style>" if colour else "")
     text = (
         "<!doctype html><html lang=en><head><meta charset=utf-8>"
-        f"<title>{html.escape(title)}</title>{STYLE}</head><body>{body}"
+        f"<title>{html.escape(title)}</title>{style}</head><body>{body}"
         f"{DRIVER if driver else ''}</body></html>"
     )
     return text.encode("utf-8")
@@ -309,7 +310,9 @@ class Handler(BaseHTTPRequestHandler):
         cookie = self.headers.get("Cookie") or ""
         text = f"<h1>{html.escape(host + url.path)}</h1><p id=q>{html.escape(url.query)}</p>"
         text += f"<p id=c>{html.escape(cookie)}</p>"
-        self._send(status, page(f"{host}{url.path}", text))
+        # A page colour lets a screen grab tell when the page is on screen (the benchmark).
+        colour = self.server.control().get("page_colour")
+        self._send(status, page(f"{host}{url.path}", text, colour=colour))
 
     def _test_page(self, url, query, body, extra):
         name = url.path[len("/e2e/"):]
@@ -359,6 +362,19 @@ class Handler(BaseHTTPRequestHandler):
         headers = []
         if "disposition" in query:
             headers.append(("Content-Disposition", query["disposition"]))
+        if "truncate" in query:
+            # Promise more than is sent, then hang up: the download fails half-way.
+            self.send_response(200)
+            self.send_header("Content-Type", ctype)
+            self.send_header("Content-Length", str(len(content) + 100000))
+            for k, v in headers:
+                self.send_header(k, v)
+            self.end_headers()
+            self.wfile.write(content)
+            self.wfile.flush()
+            self.close_connection = True
+            self.connection.shutdown(socket.SHUT_RDWR)
+            return
         self._send(200, content, ctype, headers)
 
     def _sign_in_start(self, url, query, body, extra):

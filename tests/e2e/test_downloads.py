@@ -101,9 +101,20 @@ def two_downloads_of_one_name_at_once(world):
     check(uris == wanted, f"revealed {uris}, expected {wanted}")
 
 
+def failed_download_is_not_revealed(world):
+    win = world.app_window()
+    before, since = click_link(world, win, "/files/broken.bin?truncate=1&type=application/octet-stream",
+                               download="broken.bin")
+    world.wait_request(since=since, prefix="/files/broken.bin")
+    time.sleep(3.0)
+    check(not world.revealed(since), f"a failed download was revealed: {world.revealed(since)}")
+    check(world.report()["url"] == before["url"], "the page moved")
+    harness.expect_one_window(world)
+
+
 def nothing_else_in_the_folder(world):
     expected = {"report.pdf", "report 2.pdf", "notes.txt", "summary.csv", "summary 2.csv", "summary 3.csv",
-                "twin.txt", "twin 2.txt"}
+                "twin.txt", "twin 2.txt", "broken.bin"}
     present = set(os.listdir(world.downloads))
     check(present <= expected, f"stray files in the download folder: {sorted(present - expected)}")
 
@@ -114,5 +125,6 @@ if __name__ == "__main__":
         attachment_response_with_displayable_type,
         taken_names_get_a_counter,
         two_downloads_of_one_name_at_once,
+        failed_download_is_not_revealed,
         nothing_else_in_the_folder,
     ])
