@@ -147,6 +147,19 @@ def callback_while_on_an_embed_page(world):
     harness.expect_one_window(world)
 
 
+def callback_brings_the_hidden_window_back(world):
+    win = world.app_window()
+    show(world, SERVICE + "/app")
+    world.key(win, "alt+F4")
+    wait_until(lambda: not (world.window_info(win["id"]) or {}).get("mapped", True), 30, "the window to hide")
+    since = time.monotonic()
+    world.gio_open("tavelle-mac://auth?error=unverified")
+    world.wait_loaded(SERVICE + "/app/sign-in?error=unverified", since, timeout=60)
+    shown = world.app_window()
+    check(shown["id"] == win["id"], "the callback made a new window")
+    harness.expect_one_window(world)
+
+
 def callback_starts_the_app(world):
     # The app is not running: the desktop starts it with the callback, and nothing is pending.
     world.quit_all()
@@ -165,5 +178,6 @@ if __name__ == "__main__":
         code_without_pending_sign_in,
         code_of_an_earlier_sign_in_is_refused,
         callback_while_on_an_embed_page,
+        callback_brings_the_hidden_window_back,
         callback_starts_the_app,
     ])
