@@ -20,6 +20,11 @@ void handle_new_window(App& app, const url::Url& target, const WindowFeatures& f
 // The user's download folder: $HOME/Downloads, the account's home, or "Downloads".
 std::filesystem::path download_folder();
 
+// Whether a Content-Disposition value asks for the response to be saved: its disposition
+// type is "attachment", in any case. Engines show such a response inline when they can
+// display its type, so the shells ask this before they decide.
+bool is_attachment(std::string_view content_disposition) noexcept;
+
 // Both download events; always true. Requested: sets the destination to a free name.
 // Finished: reveals a successfully saved file.
 bool handle_download(App& app, DownloadEvent& event);

@@ -87,6 +87,21 @@ bool is_trusted_embed_host(std::string_view host) noexcept {
                      });
 }
 
+std::string asset_url(std::string_view path) {
+  while (path.starts_with('/')) path.remove_prefix(1);
+  std::string url(asset_scheme);
+  url += "://";
+  url += asset_host;
+  url += '/';
+  url += path;
+  return url;
+}
+
+std::string first_page_url(const FirstPage& page) {
+  if (const auto* asset = std::get_if<AssetPage>(&page)) return asset_url(asset->path);
+  return std::get<std::string>(page);
+}
+
 void open_external(App& app, std::string_view url) {
   app.platform.open_external(url);
 }

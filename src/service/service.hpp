@@ -78,6 +78,12 @@ std::map<std::string, std::string> query_params(const url::Url& target);
 // Matches a serialised host against the trusted embed hosts.
 bool is_trusted_embed_host(std::string_view host) noexcept;
 
+// The address of an embedded asset under the asset scheme ("index.html" →
+// "tavelle-asset://localhost/index.html").
+std::string asset_url(std::string_view path);
+// The address a web view loads for a first page: remote as it is, an asset by asset_url.
+std::string first_page_url(const FirstPage& page);
+
 // Hands the URL to the system's default handler; every failure is ignored.
 void open_external(App& app, std::string_view url);
 

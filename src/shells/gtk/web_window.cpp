@@ -2,13 +2,11 @@
 
 #include <libsoup/soup.h>
 
-#include <type_traits>
 #include <utility>
-#include <variant>
 
 #include "app/application.hpp"
+#include "navigation/navigation.hpp"
 #include "service/service.hpp"
-#include "shells/gtk/content_disposition.hpp"
 #include "shells/gtk/gtk_compat.hpp"
 
 namespace tavelle::gtk_shell {
@@ -18,16 +16,6 @@ constexpr auto not_normal =
     static_cast<GdkWindowState>(GDK_WINDOW_STATE_MAXIMIZED | GDK_WINDOW_STATE_FULLSCREEN |
                                 GDK_WINDOW_STATE_TILED | GDK_WINDOW_STATE_ICONIFIED);
 
-// The address of an embedded page under the asset scheme.
-std::string asset_url(std::string_view path) {
-  while (!path.empty() && path.front() == '/') path.remove_prefix(1);
-  std::string url(asset_scheme);
-  url += "://";
-  url += asset_host;
-  url += '/';
-  url += path;
-  return url;
-}
 
 std::string_view request_uri(WebKitNavigationAction* action) {
   WebKitURIRequest* request = webkit_navigation_action_get_request(action);
@@ -92,15 +80,7 @@ GtkWebWindow::GtkWebWindow(GtkApplication* application, WebKitWebContext* contex
   g_signal_connect(window_, "window-state-event", G_CALLBACK(on_window_state), this);
   g_signal_connect(window_, "destroy", G_CALLBACK(on_destroy), this);
 
-  const std::string first = std::visit(
-      [](const auto& page) -> std::string {
-        if constexpr (std::is_same_v<std::decay_t<decltype(page)>, AssetPage>) {
-          return asset_url(page.path);
-        } else {
-          return page;
-        }
-      },
-      spec_.first_page);
+  const std::string first = first_page_url(spec_.first_page);
   webkit_web_view_load_uri(web_view_, first.c_str());
 }
 

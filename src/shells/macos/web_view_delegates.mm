@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "core/platform.hpp"
+#include "navigation/navigation.hpp"
 #include "shells/macos/ns_string.hpp"
 #include "shells/macos/page_panels.hpp"
 #include "shells/macos/web_window.hpp"
@@ -23,21 +24,6 @@ using tavelle::mac::to_std;
 
 namespace {
 
-// The disposition type of a Content-Disposition value is a token, compared without regard
-// to case (RFC 6266, section 4.1).
-bool is_attachment(std::string_view value) {
-  while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
-  const std::string_view type = value.substr(0, value.find_first_of("; \t"));
-  constexpr std::string_view attachment = "attachment";
-  if (type.size() != attachment.size()) return false;
-  for (std::size_t i = 0; i < type.size(); ++i) {
-    const char c = type[i];
-    const char lower = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    if (lower != attachment[i]) return false;
-  }
-  return true;
-}
-
 // A response the web view cannot show, or one its server marks as a file to save, becomes
 // a download; WebKit would otherwise show an attachment of a displayable type inline.
 bool should_download(WKNavigationResponse* navigationResponse) {
@@ -46,7 +32,7 @@ bool should_download(WKNavigationResponse* navigationResponse) {
   if (![response isKindOfClass:[NSHTTPURLResponse class]]) return false;
   NSString* disposition =
       [static_cast<NSHTTPURLResponse*>(response) valueForHTTPHeaderField:@"Content-Disposition"];
-  return disposition != nil && is_attachment(to_std(disposition));
+  return disposition != nil && tavelle::is_attachment(to_std(disposition));
 }
 
 tavelle::DownloadId download_id(WKDownload* download) {

@@ -4,9 +4,7 @@
 #error "The macOS shell is built with ARC (-fobjc-arc)"
 #endif
 
-#include <type_traits>
 #include <utility>
-#include <variant>
 
 #include "app/application.hpp"
 #include "service/service.hpp"
@@ -115,29 +113,6 @@ using tavelle::mac::to_std;
 @end
 
 namespace tavelle::mac {
-
-namespace {
-
-// The address of an embedded page under the asset scheme.
-std::string asset_url(std::string_view path) {
-  while (!path.empty() && path.front() == '/') path.remove_prefix(1);
-  return std::string(asset_scheme) + "://" + std::string(asset_host) + "/" + std::string(path);
-}
-
-// The address the web view loads for a first page: remote as it is, an embedded asset
-// under the asset scheme.
-std::string first_page_url(const FirstPage& page) {
-  return std::visit(
-      [](const auto& value) -> std::string {
-        if constexpr (std::is_same_v<std::decay_t<decltype(value)>, AssetPage>)
-          return asset_url(value.path);
-        else
-          return value;
-      },
-      page);
-}
-
-}  // namespace
 
 Expected<std::unique_ptr<MacWebWindow>> MacWebWindow::create(WindowSpec spec,
                                                              WindowStateStore& store) {

@@ -1,10 +1,10 @@
-#include "shells/gtk/content_disposition.hpp"
+#include "navigation/navigation.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string_view>
 
-namespace tavelle::gtk_shell {
+namespace tavelle {
 namespace {
 
 struct Case {
@@ -35,4 +35,4 @@ TEST(ContentDisposition, ReadsTheDispositionTypeOnly) {
 }
 
 }  // namespace
-}  // namespace tavelle::gtk_shell
+}  // namespace tavelle
