@@ -147,6 +147,17 @@ TEST(TrustedEmbedHost, ExactNamesThenSubdomainsOfTheTwoDomains) {
     EXPECT_EQ(is_trusted_embed_host(host), expected) << host;
 }
 
+TEST(FirstPageUrl, AssetsUnderTheAssetSchemeRemotePagesAsTheyAre) {
+  EXPECT_EQ(first_page_url(AssetPage{"index.html"}), "tavelle-asset://localhost/index.html");
+  EXPECT_EQ(first_page_url(AssetPage{"/index.html"}), "tavelle-asset://localhost/index.html");
+  EXPECT_EQ(first_page_url(std::string("https://tavelle.ai/app")), "https://tavelle.ai/app");
+  // The address the shells load must come back to the policy as an asset page.
+  const auto parsed = url::parse(asset_url("index.html"));
+  ASSERT_TRUE(parsed);
+  EXPECT_EQ(parsed->scheme(), asset_scheme);
+  EXPECT_EQ(parsed->path(), "/index.html");
+}
+
 TEST(OpenExternal, PassesTheTextUnchanged) {
   testing::FakePlatform platform;
   App app(platform);
