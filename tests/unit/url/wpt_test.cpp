@@ -5,6 +5,7 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,10 @@ namespace {
 using nlohmann::json;
 
 std::string read_text(const std::string& name) {
-  std::ifstream file(std::string(TAVELLE_WPT_DIR) + "/" + name, std::ios::binary);
+  const std::string path = std::string(TAVELLE_WPT_DIR) + "/" + name;
+  std::ifstream file(path, std::ios::binary);
+  // Missing data must fail the run, never pass it with nothing checked.
+  if (!file) throw std::runtime_error("cannot read " + path + " (set TAVELLE_WPT_DIR)");
   std::ostringstream text;
   text << file.rdbuf();
   return text.str();
