@@ -4,9 +4,8 @@
  * Prints "ready" once the name is owned, so the harness knows calls will reach it. */
 #include <gio/gio.h>
 #include <stdio.h>
-#include <time.h>
 
-static const char introspection[] =
+static const char interface_xml[] =
     "<node>"
     "  <interface name='org.freedesktop.FileManager1'>"
     "    <method name='ShowFolders'><arg type='as' direction='in'/><arg type='s' direction='in'/></method>"
@@ -33,10 +32,9 @@ static void append_call(const char *method, GVariant *uris, const char *startup_
     first = FALSE;
   }
   g_autofree char *quoted_id = g_strescape(startup_id, NULL);
-  struct timespec now;
-  clock_gettime(CLOCK_MONOTONIC, &now);
+  /* GLib's monotonic clock is the system's, the one the harness stamps its own events with. */
   g_string_append_printf(line, "], \"startup_id\": \"%s\", \"mono\": %.6f}\n", quoted_id,
-                         (double)now.tv_sec + now.tv_nsec / 1e9);
+                         g_get_monotonic_time() / 1e6);
   FILE *f = fopen(log_path, "a");
   if (f) {
     fputs(line->str, f);
@@ -81,7 +79,7 @@ int main(int argc, char **argv) {
     return 2;
   }
   log_path = argv[1];
-  GDBusNodeInfo *info = g_dbus_node_info_new_for_xml(introspection, NULL);
+  GDBusNodeInfo *info = g_dbus_node_info_new_for_xml(interface_xml, NULL);
   loop = g_main_loop_new(NULL, FALSE);
   /* The object must exist before the name is owned, so register it in bus-acquired. */
   guint owner = g_bus_own_name(G_BUS_TYPE_SESSION, "org.freedesktop.FileManager1",
