@@ -111,6 +111,18 @@ def silent_host_shows_offline_page(world):
         listener.close()
 
 
+def go_menu_leaves_the_offline_page(world):
+    # Still on the offline page from the silent start; the service is back now.
+    win = world.app_window()
+    offline_page_box(world, win)
+    world.start_service()
+    since = time.monotonic()
+    world.key(win, "ctrl+shift+f")
+    world.wait_loaded(SERVICE + "/app/forms", since, timeout=60)
+    first = world.requests(since)[0]
+    check(first["path"] == "/app/forms", f"first request {first['path']}")
+
+
 if __name__ == "__main__":
     harness.main([
         refused_connection_shows_offline_page,
@@ -118,4 +130,5 @@ if __name__ == "__main__":
         try_again_loads_the_service,
         unresolvable_host_shows_offline_page,
         silent_host_shows_offline_page,
+        go_menu_leaves_the_offline_page,
     ])
