@@ -29,7 +29,9 @@ SERVICE = "https://" + SERVICE_HOST
 TITLE = "Tavelle AI"
 USER_AGENT = ("Mozilla/5.0 (Macintosh; Intel Mac OS X 10_15_7) AppleWebKit/605.1.15 (KHTML, like Gecko) "
               "Version/18.5 Safari/605.1.15 TavelleMac/1.0.1")
-APP_ID = "ai.tavelle.desktop"
+# The application identifier, from the one source the build reads too.
+with open(os.path.join(HERE, "..", "..", "config", "identity.json"), encoding="utf-8") as _identity:
+    APP_ID = json.load(_identity)["identifier"]
 
 EMBED_HOSTS = ["challenges.cloudflare.com", "www.youtube.com", "www.youtube-nocookie.com", "player.vimeo.com",
                "www.loom.com", "js.stripe.com", "checkout.stripe.com", "m.stripe.network"]
