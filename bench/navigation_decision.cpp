@@ -15,7 +15,7 @@ namespace {
 class QuietPlatform final : public tavelle::Platform {
  public:
   tavelle::WebWindow* window(std::string_view) override { return nullptr; }
-  tavelle::Expected<tavelle::WebWindow*> create_window(tavelle::WindowSpec) override {
+  tavelle::Expected<tavelle::WebWindow*> create_window(tavelle::WindowOptions) override {
     return tavelle::Error{"none"};
   }
   void open_external(std::string_view) override {}

@@ -39,27 +39,27 @@ void fail_start(std::string_view description) {
   end_process("Tavelle failed to start: " + std::string(description));
 }
 
-WindowSpec main_window_spec(App& app, Reachability reachability) {
-  WindowSpec spec;
-  spec.label = std::string(main_window_label);
-  spec.first_page = first_page(reachability);
-  spec.title = std::string(config::product_name);
-  spec.inner_size = main_inner_size;
-  spec.min_inner_size = main_min_inner_size;
-  spec.user_agent = std::string(user_agent);
+WindowOptions main_window_spec(App& app, Reachability reachability) {
+  WindowOptions options;
+  options.label = std::string(main_window_label);
+  options.first_page = first_page(reachability);
+  options.title = std::string(config::product_name);
+  options.inner_size = main_inner_size;
+  options.min_inner_size = main_min_inner_size;
+  options.user_agent = std::string(user_agent);
   // A target that does not even parse is refused: nothing can vouch for where it would go.
-  spec.on_navigation = [&app](std::string_view text) {
+  options.on_navigation = [&app](std::string_view text) {
     auto target = url::parse(text);
     return target && navigation_policy(app, *target);
   };
-  spec.on_new_window = [&app](std::string_view text, const WindowFeatures& features) {
+  options.on_new_window = [&app](std::string_view text, const WindowFeatures& features) {
     if (auto target = url::parse(text)) handle_new_window(app, *target, features);
   };
-  spec.on_download = [&app](DownloadEvent& event) { return handle_download(app, event); };
-  spec.on_page_load = [&app](WebWindow& window, const PageLoad& load) {
+  options.on_download = [&app](DownloadEvent& event) { return handle_download(app, event); };
+  options.on_page_load = [&app](WebWindow& window, const PageLoad& load) {
     run_pending_script(app, window, load);
   };
-  return spec;
+  return options;
 }
 
 Expected<WebWindow*> create_main_window(App& app) {

@@ -16,7 +16,7 @@ namespace tavelle {
 enum class Reachability : std::uint8_t { reachable, unreachable };
 
 // The options and callbacks of the main window for a probe outcome.
-WindowSpec main_window_spec(App& app, Reachability reachability);
+WindowOptions main_window_spec(App& app, Reachability reachability);
 
 // How the service is probed; probe_service (probe.hpp) in the product.
 using ProbeFunction = Reachability (*)();

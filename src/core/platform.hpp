@@ -62,7 +62,7 @@ class WebWindow;
 
 // The options of a window and the callbacks through which the application governs its web
 // view. The shell calls the callbacks synchronously on the main thread.
-struct WindowSpec {
+struct WindowOptions {
   std::string label;
   FirstPage first_page;
   std::string title;
@@ -99,7 +99,7 @@ class Platform {
   // The window with this label, or null.
   virtual WebWindow* window(std::string_view label) = 0;
   // Creates and shows a window with its web view, which starts loading the first page.
-  virtual Expected<WebWindow*> create_window(WindowSpec spec) = 0;
+  virtual Expected<WebWindow*> create_window(WindowOptions options) = 0;
   // Opens the URL with the system's default handler for its scheme. Errors are dropped.
   virtual void open_external(std::string_view url) = 0;
   // Shows the file selected in the file manager. Errors are dropped.

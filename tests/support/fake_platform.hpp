@@ -16,11 +16,17 @@ namespace tavelle::testing {
 
 class FakeWindow final : public WebWindow {
  public:
-  explicit FakeWindow(WindowSpec spec) : spec_(std::move(spec)) {}
+  explicit FakeWindow(WindowOptions options) : options_(std::move(options)) {}
 
-  const std::string& label() const override { return spec_.label; }
-  void show() override { calls.push_back("show"); visible = true; }
-  void hide() override { calls.push_back("hide"); visible = false; }
+  const std::string& label() const override { return options_.label; }
+  void show() override {
+    calls.push_back("show");
+    visible = true;
+  }
+  void hide() override {
+    calls.push_back("hide");
+    visible = false;
+  }
   void focus() override { calls.push_back("focus"); }
   std::optional<std::string> current_url() const override { return url; }
   void navigate(std::string_view target) override {
@@ -32,11 +38,11 @@ class FakeWindow final : public WebWindow {
     scripts.push_back(std::move(script));
   }
 
-  const WindowSpec& spec() const { return spec_; }
+  const WindowOptions& options() const { return options_; }
   // Delivers a page-load event through the window's callback.
   void load(std::string_view page, LoadPhase phase) {
     url = std::string(page);
-    spec_.on_page_load(*this, PageLoad{page, phase});
+    options_.on_page_load(*this, PageLoad{page, phase});
   }
 
   // Everything asked of the window, in order ("show", "navigate <url>", "evaluate", ...).
@@ -47,7 +53,7 @@ class FakeWindow final : public WebWindow {
   bool visible = true;
 
  private:
-  WindowSpec spec_;
+  WindowOptions options_;
 };
 
 class FakePlatform final : public Platform {
@@ -57,9 +63,9 @@ class FakePlatform final : public Platform {
       if (w->label() == label) return w.get();
     return nullptr;
   }
-  Expected<WebWindow*> create_window(WindowSpec spec) override {
+  Expected<WebWindow*> create_window(WindowOptions options) override {
     if (fail_create) return Error{"no display"};
-    windows.push_back(std::make_unique<FakeWindow>(std::move(spec)));
+    windows.push_back(std::make_unique<FakeWindow>(std::move(options)));
     return windows.back().get();
   }
   void open_external(std::string_view url) override { opened.emplace_back(url); }
@@ -68,10 +74,10 @@ class FakePlatform final : public Platform {
   FakeWindow* main() { return static_cast<FakeWindow*>(window("main")); }
   // Adds a main window directly, for handlers that only need one to exist.
   FakeWindow& add_main_window(std::optional<std::string> current = std::nullopt) {
-    WindowSpec spec;
-    spec.label = "main";
-    spec.on_page_load = [](WebWindow&, const PageLoad&) {};
-    windows.push_back(std::make_unique<FakeWindow>(std::move(spec)));
+    WindowOptions options;
+    options.label = "main";
+    options.on_page_load = [](WebWindow&, const PageLoad&) {};
+    windows.push_back(std::make_unique<FakeWindow>(std::move(options)));
     auto& w = static_cast<FakeWindow&>(*windows.back());
     w.url = std::move(current);
     return w;

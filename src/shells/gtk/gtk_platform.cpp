@@ -27,13 +27,13 @@ WebWindow* GtkPlatform::window(std::string_view label) {
   return nullptr;
 }
 
-Expected<WebWindow*> GtkPlatform::create_window(WindowSpec spec) {
+Expected<WebWindow*> GtkPlatform::create_window(WindowOptions options) {
   if (application_ == nullptr) return Error{"the application has not started"};
-  if (window(spec.label) != nullptr) {
-    return Error{"a window labelled \"" + spec.label + "\" exists"};
+  if (window(options.label) != nullptr) {
+    return Error{"a window labelled \"" + options.label + "\" exists"};
   }
   auto& window = *windows_.emplace_back(
-      std::make_unique<GtkWebWindow>(application_, web_context(), std::move(spec)));
+      std::make_unique<GtkWebWindow>(application_, web_context(), std::move(options)));
   install_window_commands(window);
   window.on_first_page_done([this] {
     if (first_pages_done()) run_waiting_tasks();

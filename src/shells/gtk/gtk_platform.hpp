@@ -24,7 +24,7 @@ class GtkPlatform final : public Platform, private WindowFinder {
   void attach(GtkApplication* application) { application_ = application; }
 
   WebWindow* window(std::string_view label) override;
-  Expected<WebWindow*> create_window(WindowSpec spec) override;
+  Expected<WebWindow*> create_window(WindowOptions options) override;
   void open_external(std::string_view url) override;
   void reveal_file(const std::filesystem::path& path) override;
 

@@ -16,7 +16,6 @@ constexpr auto not_normal =
     static_cast<GdkWindowState>(GDK_WINDOW_STATE_MAXIMIZED | GDK_WINDOW_STATE_FULLSCREEN |
                                 GDK_WINDOW_STATE_TILED | GDK_WINDOW_STATE_ICONIFIED);
 
-
 std::string_view request_uri(WebKitNavigationAction* action) {
   WebKitURIRequest* request = webkit_navigation_action_get_request(action);
   const char* uri = request != nullptr ? webkit_uri_request_get_uri(request) : nullptr;
@@ -42,23 +41,25 @@ bool reachable_on_screen(GtkWindow* window, const GdkRectangle& frame) {
 
 }  // namespace
 
-GtkWebWindow::GtkWebWindow(GtkApplication* application, WebKitWebContext* context, WindowSpec spec)
-    : spec_(std::move(spec)) {
+GtkWebWindow::GtkWebWindow(GtkApplication* application, WebKitWebContext* context,
+                           WindowOptions options)
+    : options_(std::move(options)) {
   window_ = GTK_WIDGET(g_object_ref(gtk_application_window_new(application)));
   GtkWindow* window = native_window();
-  gtk_window_set_title(window, spec_.title.c_str());
-  if (spec_.inner_size.width > 0 && spec_.inner_size.height > 0) {
-    gtk_window_set_default_size(window, spec_.inner_size.width, spec_.inner_size.height);
+  gtk_window_set_title(window, options_.title.c_str());
+  if (options_.inner_size.width > 0 && options_.inner_size.height > 0) {
+    gtk_window_set_default_size(window, options_.inner_size.width, options_.inner_size.height);
   }
-  if (spec_.min_inner_size.width > 0 || spec_.min_inner_size.height > 0) {
+  if (options_.min_inner_size.width > 0 || options_.min_inner_size.height > 0) {
     GdkGeometry hints{};
-    hints.min_width = spec_.min_inner_size.width;
-    hints.min_height = spec_.min_inner_size.height;
+    hints.min_width = options_.min_inner_size.width;
+    hints.min_height = options_.min_inner_size.height;
     gtk_window_set_geometry_hints(window, nullptr, &hints, GDK_HINT_MIN_SIZE);
   }
 
   WebKitSettings* settings = webkit_settings_new();
-  if (!spec_.user_agent.empty()) webkit_settings_set_user_agent(settings, spec_.user_agent.c_str());
+  if (!options_.user_agent.empty())
+    webkit_settings_set_user_agent(settings, options_.user_agent.c_str());
   // Every window.open() must reach the new-window rule, also one made after an await, which
   // the engine's popup blocker would otherwise swallow without a word.
   webkit_settings_set_javascript_can_open_windows_automatically(settings, TRUE);
@@ -80,7 +81,7 @@ GtkWebWindow::GtkWebWindow(GtkApplication* application, WebKitWebContext* contex
   g_signal_connect(window_, "window-state-event", G_CALLBACK(on_window_state), this);
   g_signal_connect(window_, "destroy", G_CALLBACK(on_destroy), this);
 
-  const std::string first = first_page_url(spec_.first_page);
+  const std::string first = first_page_url(options_.first_page);
   webkit_web_view_load_uri(web_view_, first.c_str());
 }
 
@@ -155,7 +156,7 @@ void GtkWebWindow::toggle_maximized() {
 }
 
 bool GtkWebWindow::download(DownloadEvent& event) {
-  return spec_.on_download ? spec_.on_download(event) : false;
+  return options_.on_download ? options_.on_download(event) : false;
 }
 
 void GtkWebWindow::apply_saved_state(const WindowState& state) {
@@ -210,7 +211,7 @@ gboolean GtkWebWindow::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* de
 void GtkWebWindow::decide_navigation(WebKitPolicyDecision* decision) {
   WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
       WEBKIT_NAVIGATION_POLICY_DECISION(decision));
-  const bool allowed = !spec_.on_navigation || spec_.on_navigation(request_uri(action));
+  const bool allowed = !options_.on_navigation || options_.on_navigation(request_uri(action));
   if (allowed) {
     webkit_policy_decision_use(decision);
   } else {
@@ -231,7 +232,7 @@ GtkWidget* GtkWebWindow::on_create(WebKitWebView*, WebKitNavigationAction* actio
 }
 
 void GtkWebWindow::refuse_new_window(WebKitNavigationAction* action) {
-  if (spec_.on_new_window) spec_.on_new_window(request_uri(action), WindowFeatures{});
+  if (options_.on_new_window) options_.on_new_window(request_uri(action), WindowFeatures{});
 }
 
 void GtkWebWindow::decide_response(WebKitPolicyDecision* decision) {
@@ -259,9 +260,9 @@ void GtkWebWindow::on_load_changed(WebKitWebView* web_view, WebKitLoadEvent even
   } else {
     return;
   }
-  if (window.spec_.on_page_load) {
+  if (window.options_.on_page_load) {
     const char* uri = webkit_web_view_get_uri(web_view);
-    window.spec_.on_page_load(window, PageLoad{uri != nullptr ? uri : "", phase});
+    window.options_.on_page_load(window, PageLoad{uri != nullptr ? uri : "", phase});
   }
   if (phase == LoadPhase::finished && !window.first_page_done_) {
     window.first_page_done_ = true;

@@ -17,12 +17,12 @@ class GtkWebWindow final : public WebWindow {
  public:
   // Builds the window and its web view, hidden; show() puts it on screen and the web view
   // starts loading the first page.
-  GtkWebWindow(GtkApplication* application, WebKitWebContext* context, WindowSpec spec);
+  GtkWebWindow(GtkApplication* application, WebKitWebContext* context, WindowOptions options);
   ~GtkWebWindow() override;
   GtkWebWindow(const GtkWebWindow&) = delete;
   GtkWebWindow& operator=(const GtkWebWindow&) = delete;
 
-  const std::string& label() const override { return spec_.label; }
+  const std::string& label() const override { return options_.label; }
   void show() override;
   void hide() override;
   void focus() override;
@@ -84,7 +84,7 @@ class GtkWebWindow final : public WebWindow {
   void refuse_new_window(WebKitNavigationAction* action);
   void capture_geometry();
 
-  WindowSpec spec_;
+  WindowOptions options_;
   GtkWidget* window_ = nullptr;  // a reference of ours, released in the destructor
   WebKitWebView* web_view_ = nullptr;
   GdkWindowState state_{};

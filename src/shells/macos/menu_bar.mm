@@ -50,19 +50,19 @@ constexpr NSEventModifierFlags command_key = NSEventModifierFlagCommand;
 
 // A predefined item as macOS presents it: its text, its action for the responder chain,
 // and its key equivalent.
-struct StandardSpec {
+struct StandardLook {
   NSString* title;
   SEL _Nullable action;
   NSString* key;
   NSEventModifierFlags modifiers;
 };
 
-StandardSpec standard(NSString* title, SEL _Nullable action, NSString* key,
+StandardLook standard(NSString* title, SEL _Nullable action, NSString* key,
                       NSEventModifierFlags modifiers) {
-  return StandardSpec{title, action, key, modifiers};
+  return StandardLook{title, action, key, modifiers};
 }
 
-StandardSpec standard_spec(StandardItem item, NSString* product) {
+StandardLook standard_look(StandardItem item, NSString* product) {
   constexpr NSEventModifierFlags none = 0;
   switch (item) {
     case StandardItem::about:
@@ -175,15 +175,15 @@ NSMenuItem* render(const MenuItem& model, TVMenuTarget* target) {
 }
 
 NSMenuItem* render(StandardItem standard, NSString* product) {
-  const StandardSpec spec = standard_spec(standard, product);
+  const StandardLook look = standard_look(standard, product);
   // A nil target sends the action along the responder chain: the first responder for the
   // edit commands, so they work inside the page, and the window or application for others.
-  NSMenuItem* item = [[NSMenuItem alloc] initWithTitle:spec.title
-                                                action:spec.action
-                                         keyEquivalent:spec.key];
-  item.keyEquivalentModifierMask = spec.modifiers;
+  NSMenuItem* item = [[NSMenuItem alloc] initWithTitle:look.title
+                                                action:look.action
+                                         keyEquivalent:look.key];
+  item.keyEquivalentModifierMask = look.modifiers;
   if (standard == StandardItem::services) {
-    NSMenu* services = [[NSMenu alloc] initWithTitle:spec.title];
+    NSMenu* services = [[NSMenu alloc] initWithTitle:look.title];
     item.submenu = services;
     NSApp.servicesMenu = services;
   }

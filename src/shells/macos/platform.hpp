@@ -18,7 +18,7 @@ class MacPlatform final : public Platform {
   explicit MacPlatform(WindowStateStore& store);
 
   WebWindow* window(std::string_view label) override;
-  Expected<WebWindow*> create_window(WindowSpec spec) override;
+  Expected<WebWindow*> create_window(WindowOptions options) override;
   void open_external(std::string_view url) override;
   void reveal_file(const std::filesystem::path& path) override;
 

@@ -22,9 +22,10 @@ WebWindow* MacPlatform::window(std::string_view label) {
   return nullptr;
 }
 
-Expected<WebWindow*> MacPlatform::create_window(WindowSpec spec) {
-  if (window(spec.label) != nullptr) return Error{"a window labelled " + spec.label + " exists"};
-  auto created = MacWebWindow::create(std::move(spec), store_);
+Expected<WebWindow*> MacPlatform::create_window(WindowOptions options) {
+  if (window(options.label) != nullptr)
+    return Error{"a window labelled " + options.label + " exists"};
+  auto created = MacWebWindow::create(std::move(options), store_);
   if (!created) return created.error();
   windows_.push_back(std::move(created).value());
   return windows_.back().get();

@@ -20,9 +20,9 @@ class WindowStateStore;
 }
 
 @interface TVWindowController : NSObject <NSWindowDelegate>
-- (instancetype)initWithSpec:(tavelle::WindowSpec)spec
-                       owner:(tavelle::WebWindow&)owner
-                       store:(tavelle::mac::WindowStateStore&)store NS_DESIGNATED_INITIALIZER;
+- (instancetype)initWithOptions:(tavelle::WindowOptions)options
+                          owner:(tavelle::WebWindow&)owner
+                          store:(tavelle::mac::WindowStateStore&)store NS_DESIGNATED_INITIALIZER;
 - (instancetype)init NS_UNAVAILABLE;
 
 @property(nonatomic, readonly) NSWindow* window;
@@ -43,7 +43,8 @@ class MacWebWindow final : public WebWindow {
  public:
   // Creates and shows the window, restores its saved state, and starts loading the first
   // page. Fails when the first page is no URL.
-  static Expected<std::unique_ptr<MacWebWindow>> create(WindowSpec spec, WindowStateStore& store);
+  static Expected<std::unique_ptr<MacWebWindow>> create(WindowOptions options,
+                                                        WindowStateStore& store);
 
   explicit MacWebWindow(std::string label);
 

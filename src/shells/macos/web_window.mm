@@ -19,7 +19,7 @@ using tavelle::mac::to_ns;
 using tavelle::mac::to_std;
 
 @implementation TVWindowController {
-  tavelle::WindowSpec _spec;
+  tavelle::WindowOptions _options;
   tavelle::WebWindow* _owner;
   tavelle::mac::WindowStateStore* _store;
   TVNavigationDelegate* _navigationDelegate;
@@ -27,16 +27,16 @@ using tavelle::mac::to_std;
   TVAssetSchemeHandler* _assetHandler;
 }
 
-- (instancetype)initWithSpec:(tavelle::WindowSpec)spec
-                       owner:(tavelle::WebWindow&)owner
-                       store:(tavelle::mac::WindowStateStore&)store {
+- (instancetype)initWithOptions:(tavelle::WindowOptions)options
+                          owner:(tavelle::WebWindow&)owner
+                          store:(tavelle::mac::WindowStateStore&)store {
   self = [super init];
   if (self == nil) return self;
-  _spec = std::move(spec);
+  _options = std::move(options);
   _owner = &owner;
   _store = &store;
 
-  const NSRect content = NSMakeRect(0, 0, _spec.inner_size.width, _spec.inner_size.height);
+  const NSRect content = NSMakeRect(0, 0, _options.inner_size.width, _options.inner_size.height);
   const NSWindowStyleMask style = NSWindowStyleMaskTitled | NSWindowStyleMaskClosable |
                                   NSWindowStyleMaskMiniaturizable | NSWindowStyleMaskResizable;
   _window = [[NSWindow alloc] initWithContentRect:content
@@ -45,8 +45,9 @@ using tavelle::mac::to_std;
                                             defer:NO];
   // A close request only ever hides the window; it must survive one that gets through.
   _window.releasedWhenClosed = NO;
-  _window.title = to_ns(_spec.title);
-  _window.contentMinSize = NSMakeSize(_spec.min_inner_size.width, _spec.min_inner_size.height);
+  _window.title = to_ns(_options.title);
+  _window.contentMinSize =
+      NSMakeSize(_options.min_inner_size.width, _options.min_inner_size.height);
 
   WKWebViewConfiguration* configuration = [[WKWebViewConfiguration alloc] init];
   // Every window.open() must reach the new-window rule, also one made without a click,
@@ -55,7 +56,7 @@ using tavelle::mac::to_std;
   _assetHandler = [[TVAssetSchemeHandler alloc] init];
   [configuration setURLSchemeHandler:_assetHandler forURLScheme:to_ns(tavelle::asset_scheme)];
   _webView = [[WKWebView alloc] initWithFrame:content configuration:configuration];
-  _webView.customUserAgent = to_ns(_spec.user_agent);
+  _webView.customUserAgent = to_ns(_options.user_agent);
 
   _navigationDelegate = [[TVNavigationDelegate alloc] initWithController:self];
   _uiDelegate = [[TVUIDelegate alloc] initWithController:self];
@@ -69,26 +70,26 @@ using tavelle::mac::to_std;
 }
 
 - (BOOL)allowsNavigationTo:(nullable NSURL*)url {
-  return !_spec.on_navigation || _spec.on_navigation(to_std(url));
+  return !_options.on_navigation || _options.on_navigation(to_std(url));
 }
 
 - (void)requestsWindowFor:(nullable NSURL*)url features:(nullable WKWindowFeatures*)features {
-  if (!_spec.on_new_window) return;
+  if (!_options.on_new_window) return;
   const tavelle::WindowFeatures requested{tavelle::mac::to_optional_int(features.x),
                                           tavelle::mac::to_optional_int(features.y),
                                           tavelle::mac::to_optional_int(features.width),
                                           tavelle::mac::to_optional_int(features.height)};
-  _spec.on_new_window(to_std(url), requested);
+  _options.on_new_window(to_std(url), requested);
 }
 
 - (BOOL)handleDownload:(tavelle::DownloadEvent&)event {
-  return _spec.on_download && _spec.on_download(event);
+  return _options.on_download && _options.on_download(event);
 }
 
 - (void)pageLoad:(tavelle::LoadPhase)phase {
-  if (!_spec.on_page_load) return;
+  if (!_options.on_page_load) return;
   const std::string url = to_std(_webView.URL);
-  _spec.on_page_load(*_owner, tavelle::PageLoad{url, phase});
+  _options.on_page_load(*_owner, tavelle::PageLoad{url, phase});
 }
 
 // NSWindowDelegate
@@ -114,15 +115,15 @@ using tavelle::mac::to_std;
 
 namespace tavelle::mac {
 
-Expected<std::unique_ptr<MacWebWindow>> MacWebWindow::create(WindowSpec spec,
+Expected<std::unique_ptr<MacWebWindow>> MacWebWindow::create(WindowOptions options,
                                                              WindowStateStore& store) {
-  NSURL* first = to_url(first_page_url(spec.first_page));
+  NSURL* first = to_url(first_page_url(options.first_page));
   if (first == nil) return Error{"the first page is not a URL"};
 
-  auto window = std::make_unique<MacWebWindow>(spec.label);
-  TVWindowController* controller = [[TVWindowController alloc] initWithSpec:std::move(spec)
-                                                                      owner:*window
-                                                                      store:store];
+  auto window = std::make_unique<MacWebWindow>(options.label);
+  TVWindowController* controller = [[TVWindowController alloc] initWithOptions:std::move(options)
+                                                                         owner:*window
+                                                                         store:store];
   window->controller_ = controller;
   [controller.window center];
   [controller.window makeKeyAndOrderFront:nil];

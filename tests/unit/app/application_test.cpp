@@ -47,24 +47,25 @@ TEST(MainWindow, OptionsForEitherProbeOutcome) {
     EXPECT_EQ(probes, 1) << "the first page is decided by one probe";
     ASSERT_EQ(platform.windows.size(), 1u);
     EXPECT_EQ(window.value(), platform.main());
-    const WindowSpec& spec = platform.main()->spec();
-    EXPECT_EQ(spec.label, "main");
-    EXPECT_EQ(spec.first_page, c.first_page);
-    EXPECT_EQ(spec.title, "Tavelle AI");
-    EXPECT_EQ(spec.inner_size, (LogicalSize{1320, 860}));
-    EXPECT_EQ(spec.min_inner_size, (LogicalSize{960, 640}));
-    EXPECT_EQ(spec.user_agent,
+    const WindowOptions& options = platform.main()->options();
+    EXPECT_EQ(options.label, "main");
+    EXPECT_EQ(options.first_page, c.first_page);
+    EXPECT_EQ(options.title, "Tavelle AI");
+    EXPECT_EQ(options.inner_size, (LogicalSize{1320, 860}));
+    EXPECT_EQ(options.min_inner_size, (LogicalSize{960, 640}));
+    EXPECT_EQ(options.user_agent,
               "Mozilla/5.0 (Macintosh; Intel Mac OS X 10_15_7) AppleWebKit/605.1.15 (KHTML, like "
               "Gecko) Version/18.5 Safari/605.1.15 TavelleMac/1.0.1");
-    EXPECT_TRUE(spec.on_navigation && spec.on_new_window && spec.on_download && spec.on_page_load);
+    EXPECT_TRUE(options.on_navigation && options.on_new_window && options.on_download &&
+                options.on_page_load);
   }
 }
 
 TEST(MainWindow, FirstPageOfTheServiceIsItsAppRoute) {
   FakePlatform platform;
   App app(platform);
-  const WindowSpec spec = main_window_spec(app, Reachability::reachable);
-  const auto& page = std::get<std::string>(spec.first_page);
+  const WindowOptions options = main_window_spec(app, Reachability::reachable);
+  const auto& page = std::get<std::string>(options.first_page);
   auto parsed = url::parse(page);
   ASSERT_TRUE(parsed);
   EXPECT_TRUE(is_service_url(*parsed));
@@ -91,7 +92,7 @@ TEST(MainWindow, NavigationCallbackParsesAndAsksThePolicy) {
     FakePlatform platform;
     App app(platform);
     ASSERT_TRUE(create_main_window(app, unreachable));
-    EXPECT_EQ(platform.main()->spec().on_navigation(c.target), c.loads);
+    EXPECT_EQ(platform.main()->options().on_navigation(c.target), c.loads);
     EXPECT_EQ(platform.opened, c.opened);
   }
 }
@@ -111,7 +112,7 @@ TEST(MainWindow, NewWindowCallbackOpensWebAddressesOutside) {
     FakePlatform platform;
     App app(platform);
     ASSERT_TRUE(create_main_window(app, unreachable));
-    platform.main()->spec().on_new_window(c.target, WindowFeatures{});
+    platform.main()->options().on_new_window(c.target, WindowFeatures{});
     EXPECT_EQ(platform.opened, c.opened);
     EXPECT_EQ(platform.windows.size(), 1u) << "no second window, ever";
   }
@@ -125,7 +126,7 @@ TEST(MainWindow, DownloadAndPageLoadCallbacksReachTheirHandlers) {
 
   DownloadEvent finished{DownloadEvent::Kind::finished, 7, "https://example.com/a.pdf",
                          "/tmp/a.pdf", true};
-  EXPECT_TRUE(window.spec().on_download(finished));
+  EXPECT_TRUE(window.options().on_download(finished));
   EXPECT_EQ(platform.revealed, std::vector<std::filesystem::path>{"/tmp/a.pdf"});
 
   app.state.pending_script.put("exchange()");
@@ -192,9 +193,9 @@ TEST(Lifecycle, ReopenShowsThenFocusesTheMainWindow) {
 TEST(Lifecycle, ReopenWithoutMainWindowTouchesNothing) {
   FakePlatform platform;
   App app(platform);
-  WindowSpec spec;
-  spec.label = "other";
-  ASSERT_TRUE(platform.create_window(spec));
+  WindowOptions options;
+  options.label = "other";
+  ASSERT_TRUE(platform.create_window(options));
   handle_run_event(app, RunEvent::reopen);
   EXPECT_TRUE(platform.windows.front()->calls.empty());
   EXPECT_EQ(platform.windows.size(), 1u) << "reopen never creates a window";

@@ -115,7 +115,7 @@ TEST(Menu, CommandsWithoutMainWindowDoNothing) {
     SCOPED_TRACE(c.id);
     FakePlatform platform;
     App app(platform);
-    WindowSpec other;
+    WindowOptions other;
     other.label = "other";
     ASSERT_TRUE(platform.create_window(other));
     handle_menu_event(app, c.id);

@@ -30,12 +30,12 @@ class SignInCallback : public ::testing::Test {
  protected:
   // A main window whose page loads reach the application as they would from the shell.
   FakeWindow& main_window(std::optional<std::string> url) {
-    WindowSpec spec;
-    spec.label = "main";
-    spec.on_page_load = [this](WebWindow& window, const PageLoad& load) {
+    WindowOptions options;
+    options.label = "main";
+    options.on_page_load = [this](WebWindow& window, const PageLoad& load) {
       run_pending_script(app, window, load);
     };
-    platform.windows.push_back(std::make_unique<FakeWindow>(std::move(spec)));
+    platform.windows.push_back(std::make_unique<FakeWindow>(std::move(options)));
     FakeWindow& window = *platform.windows.back();
     window.url = std::move(url);
     return window;
