@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "navigation/navigation.hpp"
+#include "url/form_urlencoded.hpp"
 
 namespace tavelle {
 
@@ -19,59 +20,17 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view fallback_name = "Download";
-constexpr std::string_view replacement = "\xEF\xBF\xBD";  // U+FFFD
-
-// The bytes as UTF-8, each maximal invalid sequence replaced by U+FFFD. A NUL byte is
-// replaced too: the file system would cut the name there.
+// The bytes as UTF-8, invalid sequences replaced by U+FFFD. A NUL byte is replaced too: the
+// file system would cut the name there.
 std::string as_utf8(std::string_view bytes) {
+  const std::string text = url::utf8_decode_without_bom(std::string(bytes));
   std::string out;
-  out.reserve(bytes.size());
-  std::size_t i = 0;
-  while (i < bytes.size()) {
-    const auto lead = static_cast<unsigned char>(bytes[i]);
-    if (lead == 0) {
-      out += replacement;
-      ++i;
-      continue;
-    }
-    if (lead < 0x80) {
-      out += static_cast<char>(lead);
-      ++i;
-      continue;
-    }
-    std::size_t needed = 0;
-    unsigned char lower = 0x80;
-    unsigned char upper = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-      needed = 1;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      needed = 2;
-      if (lead == 0xE0) lower = 0xA0;  // overlong
-      if (lead == 0xED) upper = 0x9F;  // surrogates
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      needed = 3;
-      if (lead == 0xF0) lower = 0x90;  // overlong
-      if (lead == 0xF4) upper = 0x8F;  // beyond U+10FFFF
-    } else {
-      out += replacement;
-      ++i;
-      continue;
-    }
-    std::size_t j = i + 1;
-    std::size_t seen = 0;
-    while (seen < needed && j < bytes.size()) {
-      const auto next = static_cast<unsigned char>(bytes[j]);
-      if (next < lower || next > upper) break;
-      lower = 0x80;
-      upper = 0xBF;
-      ++j;
-      ++seen;
-    }
-    if (seen == needed)
-      out.append(bytes.substr(i, j - i));
+  out.reserve(text.size());
+  for (const char c : text) {
+    if (c == '\0')
+      out += "\xEF\xBF\xBD";
     else
-      out += replacement;  // the byte that broke the sequence is read again
-    i = j;
+      out += c;
   }
   return out;
 }

@@ -8,7 +8,17 @@
 namespace url {
 namespace {
 
-// The URL Standard's "UTF-8 decode without BOM": ill-formed sequences become U+FFFD.
+// "+" is a space, then percent-escapes are decoded and the bytes read as UTF-8.
+std::string decode_piece(std::string_view piece) {
+  std::string plus_as_space(piece);
+  for (char& ch : plus_as_space) {
+    if (ch == '+') ch = ' ';
+  }
+  return utf8_decode_without_bom(percent_decode(plus_as_space));
+}
+
+}  // namespace
+
 std::string utf8_decode_without_bom(std::string bytes) {
   if (detail::is_valid_utf8(bytes)) return bytes;
   std::string out;
@@ -31,17 +41,6 @@ std::string utf8_decode_without_bom(std::string bytes) {
   }
   return out;
 }
-
-// "+" is a space, then percent-escapes are decoded and the bytes read as UTF-8.
-std::string decode_piece(std::string_view piece) {
-  std::string plus_as_space(piece);
-  for (char& ch : plus_as_space) {
-    if (ch == '+') ch = ' ';
-  }
-  return utf8_decode_without_bom(percent_decode(plus_as_space));
-}
-
-}  // namespace
 
 // The URL Standard's application/x-www-form-urlencoded parser.
 NameValueList form_urlencoded_parse(std::string_view input) {
